@@ -1,0 +1,78 @@
+#include "platform/engine/Log.h"
+
+#include <cstdio>
+
+namespace vitrina::engine {
+
+namespace {
+
+void WriteToStandardError(LogLevel level, std::string_view message) {
+  std::string line = level == LogLevel::Error ? "E " : "I ";
+  line.append(message);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+Log::Sink& CurrentSink() {
+  static Log::Sink sink;
+  return sink;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+  const Sink& sink = CurrentSink();
+  if (sink) {
+    sink(level, message);
+  } else {
+    WriteToStandardError(level, message);
+  }
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+  Sink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
+
+LogCapture::LogCapture() {
+  previous_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+  });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+
+bool LogCapture::Contains(std::string_view fragment, LogLevel level) const {
+  for (const Line& line : lines_) {
+    if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+  for (const Line& line : lines_) {
+    if (line.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int LogCapture::Count(std::string_view exact_text) const {
+  int count = 0;
+  for (const Line& line : lines_) {
+    if (line.text == exact_text) ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> LogCapture::Texts() const {
+  std::vector<std::string> texts;
+  for (const Line& line : lines_) texts.push_back(line.text);
+  return texts;
+}
+
+}  // namespace vitrina::engine

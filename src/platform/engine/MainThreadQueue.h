@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace vitrina::engine {
+
+// The one way results of background work reach the UI thread.
+// Workers call Post() from any thread; the frame loop calls DrainOnUiThread() once a frame,
+// which runs the queued completions one at a time, each to its end before the next.
+// A completion posted while the queue drains runs in the next frame.
+class MainThreadQueue {
+ public:
+  using Completion = std::function<void()>;
+
+  // Any thread. Never runs `completion` itself.
+  void Post(Completion completion);
+
+  // UI thread only. Returns how many completions ran.
+  std::size_t DrainOnUiThread();
+
+  std::size_t Pending() const;
+
+  // Any thread: blocks until something is posted or `timeout` passes. Used by the real-clock
+  // loop to sleep between frames without missing a wake-up.
+  void WaitForPost(std::chrono::milliseconds timeout);
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<Completion> queue_;
+};
+
+}  // namespace vitrina::engine

@@ -1,0 +1,76 @@
+#include "platform/engine/Tasks.h"
+
+#include <algorithm>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/FrameTime.h"
+
+namespace vitrina::engine {
+
+TaskId TaskScheduler::Start(Component* host, TaskStep step) {
+  Wait wait = step();
+  if (wait.kind == Wait::Kind::Done) return 0;
+  const TaskId id = ++last_id_;
+  Schedule({id, host, std::move(step), wait, 0, 0, false});
+  return id;
+}
+
+void TaskScheduler::Schedule(Task task) {
+  task.start_frame = time_.frameCount();
+  task.start_time = time_.time();
+  // Inside a frame whose end-of-frame phase has not run yet, an end-of-frame wait is for this frame.
+  task.end_of_frame_now = in_frame_ && !end_of_frame_done_;
+  tasks_.push_back(std::move(task));
+}
+
+void TaskScheduler::Stop(TaskId id) {
+  std::erase_if(tasks_, [id](const Task& task) { return task.id == id; });
+}
+
+void TaskScheduler::StopAll(const Component* host) {
+  std::erase_if(tasks_, [host](const Task& task) { return task.host == host; });
+}
+
+void TaskScheduler::SetInFrame(bool in_frame, bool end_of_frame_done) {
+  in_frame_ = in_frame;
+  end_of_frame_done_ = end_of_frame_done;
+}
+
+void TaskScheduler::RunFrameTasks() { RunDue(false); }
+
+void TaskScheduler::RunEndOfFrameTasks() { RunDue(true); }
+
+void TaskScheduler::RunDue(bool end_of_frame) {
+  const long long frame = time_.frameCount();
+  std::vector<TaskId> due;
+  for (const Task& task : tasks_) {
+    bool is_due = false;
+    switch (task.wait.kind) {
+      case Wait::Kind::NextFrame:
+        is_due = !end_of_frame && frame > task.start_frame;
+        break;
+      case Wait::Kind::Seconds:
+        is_due = !end_of_frame && frame > task.start_frame && time_.time() >= task.start_time + task.wait.seconds;
+        break;
+      case Wait::Kind::EndOfFrame:
+        is_due = end_of_frame && (task.end_of_frame_now ? frame >= task.start_frame : frame > task.start_frame);
+        break;
+      case Wait::Kind::Done:
+        break;
+    }
+    if (is_due) due.push_back(task.id);
+  }
+  for (TaskId id : due) {
+    // A step run earlier in this pass may have stopped this task (or its host).
+    auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& task) { return task.id == id; });
+    if (it == tasks_.end()) continue;
+    Task task = std::move(*it);
+    tasks_.erase(it);
+    // A host marked for destruction takes no further steps, even before it is removed.
+    if (task.host != nullptr && task.host->IsDestroyed()) continue;
+    task.wait = task.step();
+    if (task.wait.kind != Wait::Kind::Done) Schedule(std::move(task));
+  }
+}
+
+}  // namespace vitrina::engine
