@@ -8,9 +8,9 @@
 namespace vitrina::engine {
 
 TaskId TaskScheduler::Start(Component* host, TaskStep step) {
-  Wait wait = step();
-  if (wait.kind == Wait::Kind::Done) return 0;
   const TaskId id = ++last_id_;
+  const Wait wait = RunStep(id, host, step);
+  if (wait.kind == Wait::Kind::Done) return 0;
   Schedule({id, host, std::move(step), wait, 0, 0, false});
   return id;
 }
@@ -25,10 +25,23 @@ void TaskScheduler::Schedule(Task task) {
 
 void TaskScheduler::Stop(TaskId id) {
   std::erase_if(tasks_, [id](const Task& task) { return task.id == id; });
+  for (Running& running : running_) running.stopped = running.stopped || running.id == id;
 }
 
 void TaskScheduler::StopAll(const Component* host) {
   std::erase_if(tasks_, [host](const Task& task) { return task.host == host; });
+  for (Running& running : running_) running.stopped = running.stopped || running.host == host;
+}
+
+Wait TaskScheduler::RunStep(TaskId id, const Component* host, const TaskStep& step) {
+  struct Guard {
+    std::vector<Running>& running;
+    ~Guard() { running.pop_back(); }
+  };
+  running_.push_back({id, host, false});
+  const Guard guard{running_};
+  const Wait wait = step();
+  return running_.back().stopped ? Wait::Done() : wait;
 }
 
 void TaskScheduler::SetInFrame(bool in_frame, bool end_of_frame_done) {
@@ -68,7 +81,7 @@ void TaskScheduler::RunDue(bool end_of_frame) {
     tasks_.erase(it);
     // A host marked for destruction takes no further steps, even before it is removed.
     if (task.host != nullptr && task.host->IsDestroyed()) continue;
-    task.wait = task.step();
+    task.wait = RunStep(task.id, task.host, task.step);
     if (task.wait.kind != Wait::Kind::Done) Schedule(std::move(task));
   }
 }

@@ -30,7 +30,8 @@ class FrameTime;
 // Frame-loop tasks, each owned by a host component. UI thread only.
 // Waits on the next frame and on seconds are resumed in the task phase of the frame; waits on the
 // end of the frame in the end-of-frame phase. A task started or resumed during a phase is not
-// resumed again in that same phase.
+// resumed again in that same phase. A task stopped while its own step runs (by Stop, StopAll or
+// its host being disabled from inside the step) is not scheduled again, whatever wait the step returns.
 class TaskScheduler {
  public:
   explicit TaskScheduler(const FrameTime& time) : time_(time) {}
@@ -57,11 +58,20 @@ class TaskScheduler {
     double start_time;
     bool end_of_frame_now;  // an end-of-frame wait for the current frame
   };
+  // A step being run, and whether it was stopped meanwhile. Steps may start tasks, so runs nest.
+  struct Running {
+    TaskId id;
+    const Component* host;
+    bool stopped;
+  };
   void Schedule(Task task);
   void RunDue(bool end_of_frame);
+  // Runs `step` of task `id`; Done when the task was stopped while the step ran.
+  Wait RunStep(TaskId id, const Component* host, const TaskStep& step);
 
   const FrameTime& time_;
   std::vector<Task> tasks_;
+  std::vector<Running> running_;
   TaskId last_id_ = 0;
   bool in_frame_ = false;
   bool end_of_frame_done_ = false;
