@@ -1,9 +1,9 @@
-#include "platform/engine/Log.h"
-#include "platform/engine/Runtime.h"
+#include <string>
+#include <vector>
 
-int main() {
-  vitrina::engine::Runtime runtime;
-  vitrina::engine::Log::Info("Vitrina starting");
-  runtime.StepFrames(3);
-  return 0;
+#include "VitrinaApp.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return vitrina::RunVitrina(args);
 }

@@ -6,9 +6,9 @@ namespace vitrina::engine {
 
 namespace {
 
-void WriteToStandardError(LogLevel level, std::string_view message) {
-  std::string line = level == LogLevel::Error ? "E " : "I ";
-  line.append(message);
+// One line a message, the text exactly as written; the level does not show.
+void WriteToStandardError(LogLevel, std::string_view message) {
+  std::string line(message);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vitrina {
+
+// The options of `vitrina`. Absent paths are filled with their defaults by the app.
+struct CommandLine {
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> settingsFile;
+  bool headless = false;
+  long long frames = 0;  // 0: no limit
+  bool untilRefreshed = false;
+  bool help = false;
+
+  static struct CommandLineParse Parse(const std::vector<std::string>& args);
+  static std::string Usage();
+};
+
+struct CommandLineParse {
+  std::optional<CommandLine> options;
+  std::string error;  // set when options is empty
+};
+
+}  // namespace vitrina
