@@ -73,7 +73,8 @@ void CredentialStore::Load() {
     return;
   }
   const std::string& sealed = read.contents;
-  if (sealed.size() < kMagic.size() + kNonceSize + kTagSize || std::string_view(sealed).substr(0, kMagic.size()) != kMagic) {
+  if (sealed.size() < kMagic.size() + kNonceSize + kTagSize ||
+      std::string_view(sealed).substr(0, kMagic.size()) != kMagic) {
     Discard("the credential file " + file_.string() + " is damaged (not a credential file)");
     return;
   }

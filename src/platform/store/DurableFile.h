@@ -27,7 +27,8 @@ class DurableFile {
 
   // Renames `file` to an unused name beside it (`file` + ".damaged-1", "-2", ...) so that it is
   // kept rather than overwritten. Returns the new path, or an empty path when it could not be
-  // moved (then `error` names the file).
+  // moved; `error` then names the file. After a move, a non-empty `error` means the folder could
+  // not be synced, so the new name may not survive a power loss.
   static std::filesystem::path KeepAside(const std::filesystem::path& file, std::string& error);
 };
 

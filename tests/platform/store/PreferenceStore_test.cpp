@@ -1,0 +1,124 @@
+#include "platform/store/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "platform/engine/Log.h"
+#include "platform/os/DataFolder.h"
+#include "support/FileContents.h"
+#include "support/TempDir.h"
+
+namespace vitrina::store {
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PreferenceStore> Open() { return std::make_unique<PreferenceStore>(folder); }
+  std::filesystem::path File() const { return dir / PreferenceStore::kFileName; }
+
+  testing::TempDir dir;
+  os::DataFolder folder{dir.path()};
+};
+
+TEST_F(PreferenceStoreTest, CommittedValuesAreReadBackAfterReopening) {
+  {
+    auto store = Open();
+    store->SetInt("min", std::numeric_limits<std::int32_t>::min());
+    store->SetInt("max", std::numeric_limits<std::int32_t>::max());
+    store->SetString("text", "caf\xC3\xA9 \"quoted\" \\ back\nslash");
+    store->SetString("empty", "");
+    store->SetInt("gone", 5);
+    ASSERT_TRUE(store->Commit());
+    store->DeleteKey("gone");
+    EXPECT_FALSE(store->HasKey("gone"));
+    store->Commit();
+    store->SetInt("never committed", 1);
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("min", 0), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(store->GetInt("max", 0), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(store->GetString("text", "?"), "caf\xC3\xA9 \"quoted\" \\ back\nslash");
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty", "?"), "");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_EQ(store->GetInt("gone", 7), 7);
+  EXPECT_FALSE(store->HasKey("never committed"));
+}
+
+TEST_F(PreferenceStoreTest, AValueReadWithAnotherTypeReadsAsTheDefault) {
+  testing::WriteFile(File(), R"({"int":3,"text":"3","real":1.5,"flag":true,"big":4294967296,"list":[1]})");
+  auto store = Open();
+  EXPECT_EQ(store->GetString("int", "default"), "default");
+  EXPECT_EQ(store->GetInt("text", -1), -1);
+  for (const char* foreign : {"real", "flag", "big", "list"}) {
+    EXPECT_TRUE(store->HasKey(foreign)) << foreign;
+    EXPECT_EQ(store->GetInt(foreign, -1), -1) << foreign;
+    EXPECT_EQ(store->GetString(foreign, "default"), "default") << foreign;
+  }
+  store->SetString("int", "now text");
+  EXPECT_EQ(store->GetInt("int", -1), -1);
+  EXPECT_EQ(store->GetString("int", ""), "now text");
+}
+
+TEST_F(PreferenceStoreTest, AFailedCommitLeavesThePreviousFileWholeAndKeepsTheChanges) {
+  auto store = Open();
+  store->SetInt("kept", 1);
+  ASSERT_TRUE(store->Commit());
+  const std::string before = testing::ReadFile(File());
+
+  // A folder where the temporary file must go makes the write fail, even for root.
+  std::filesystem::path temporary = File();
+  temporary += ".tmp";
+  std::filesystem::create_directory(temporary);
+  store->SetInt("kept", 2);
+  {
+    LogCapture log;
+    EXPECT_FALSE(store->Commit());
+    EXPECT_TRUE(log.Contains(File().string(), LogLevel::Error)) << ::testing::PrintToString(log.Texts());
+  }
+  EXPECT_EQ(testing::ReadFile(File()), before);
+  EXPECT_EQ(store->GetInt("kept", 0), 2);
+
+  std::filesystem::remove(temporary);
+  EXPECT_TRUE(store->Commit());
+  EXPECT_EQ(Open()->GetInt("kept", 0), 2);
+}
+
+TEST_F(PreferenceStoreTest, ADamagedFileIsReportedKeptAsideAndReadsAsEmpty) {
+  const std::string damages[] = {"{\"Coins\": 5,", "[1, 2]", std::string("\x00\xff", 2)};
+  for (const std::string& damaged : damages) {
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directory(dir.path());
+    testing::WriteFile(File(), damaged);
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(log.Contains(File().string(), LogLevel::Error)) << ::testing::PrintToString(log.Texts());
+    EXPECT_FALSE(store->HasKey("Coins"));
+
+    store->SetInt("Coins", 9);
+    ASSERT_TRUE(store->Commit());
+    std::filesystem::path aside = File();
+    aside += ".damaged-1";
+    EXPECT_TRUE(log.Contains(aside.string(), LogLevel::Error));
+    EXPECT_EQ(testing::ReadFile(aside), damaged);
+    EXPECT_EQ(Open()->GetInt("Coins", 0), 9);
+  }
+}
+
+TEST_F(PreferenceStoreTest, EachDamagedFileGetsItsOwnName) {
+  for (int round = 1; round <= 2; ++round) {
+    testing::WriteFile(File(), "damaged " + std::to_string(round));
+    Open();
+  }
+  EXPECT_EQ(testing::ReadFile(dir / "preferences.json.damaged-1"), "damaged 1");
+  EXPECT_EQ(testing::ReadFile(dir / "preferences.json.damaged-2"), "damaged 2");
+}
+
+}  // namespace
+}  // namespace vitrina::store
