@@ -1,0 +1,177 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/store/Statement.h"
+#include "platform/store/Table.h"
+
+struct sqlite3;
+
+namespace vitrina::store {
+
+// One SQLite connection and the record mapping over it.
+//
+// Prepared statements are cached per statement text and reused (reset, bindings cleared) after
+// each use. Every failure of SQLite or of the mapping leaves as a DatabaseError carrying SQLite's
+// message; nothing here catches. Statement texts come from the caller or from the record
+// declarations (Table<T>); values always travel as bound arguments.
+//
+// Transactions: one at a time, guarded by an in-transaction flag, no nesting and no save point.
+// A statement that fails inside a transaction leaves it open; ending it is the caller's business.
+// UI thread only.
+class Database {
+ public:
+  enum class OpenMode {
+    Existing,         // the file must exist
+    CreateIfMissing,  // a missing file becomes an empty database
+  };
+
+  // Opens the database file `file`. Throws DatabaseError when it cannot be opened. Opening reads
+  // nothing yet: a file that is not a database fails at its first statement.
+  explicit Database(const std::filesystem::path& file, OpenMode mode = OpenMode::Existing);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Runs `sql` with positional arguments to its end. Returns the number of rows it changed.
+  template <typename... Args>
+  int Execute(std::string_view sql, const Args&... args) {
+    Lease lease(*this, sql);
+    lease->BindAll(args...);
+    while (lease->Step()) {
+    }
+    return Changes();
+  }
+
+  // Runs `sql` with positional arguments and returns the first column of its first row, or none
+  // when there is no row. A NULL reads as the type's default value.
+  template <typename Value, typename... Args>
+  std::optional<Value> ExecuteScalar(std::string_view sql, const Args&... args) {
+    Lease lease(*this, sql);
+    lease->BindAll(args...);
+    if (!lease->Step()) return std::nullopt;
+    Value value{};
+    lease->Read(0, value);
+    return value;
+  }
+
+  // Runs `sql` with positional arguments and returns one new record per row, each mapped column
+  // set from the result column of the same name; members without such a column keep their
+  // default. Empty when no row matches.
+  template <Mapped Record, typename... Args>
+  std::vector<Record> Query(std::string_view sql, const Args&... args) {
+    Lease lease(*this, sql);
+    lease->BindAll(args...);
+    std::vector<Record> rows;
+    const auto columns = ColumnIndexes<Record>(*lease);
+    while (lease->Step()) rows.push_back(ReadRecord<Record>(*lease, columns));
+    return rows;
+  }
+
+  // The first record of Query, or none.
+  template <Mapped Record, typename... Args>
+  std::optional<Record> FindWithQuery(std::string_view sql, const Args&... args) {
+    Lease lease(*this, sql);
+    lease->BindAll(args...);
+    const auto columns = ColumnIndexes<Record>(*lease);
+    if (!lease->Step()) return std::nullopt;
+    return ReadRecord<Record>(*lease, columns);
+  }
+
+  // The record whose primary key equals `key`, or none.
+  template <Mapped Record, typename Key>
+  std::optional<Record> Get(const Key& key) {
+    return FindWithQuery<Record>(TableInfo<Record>::GetByKeySql(), key);
+  }
+
+  // Inserts `record` with the conflict clause `conflict` ("", "or replace", "or ignore", ...), a
+  // literal of the caller's, never outside input. Returns the number of rows inserted.
+  template <Mapped Record>
+  int Insert(const Record& record, std::string_view conflict = "") {
+    Lease lease(*this, TableInfo<Record>::InsertSql(conflict));
+    int index = 0;
+    TableInfo<Record>::ForEachColumn([&](const auto& column) { lease->Bind(++index, record.*column.member); });
+    while (lease->Step()) {
+    }
+    return Changes();
+  }
+
+  // Deletes the row whose primary key equals `key`. Returns the number of rows deleted.
+  template <Mapped Record, typename Key>
+  int Delete(const Key& key) {
+    return Execute(TableInfo<Record>::DeleteByKeySql(), key);
+  }
+
+  // "begin transaction", only when none is open: a second begin does nothing.
+  void BeginTransaction();
+  // "commit", only when a transaction is open; clears the flag. When the commit fails and SQLite
+  // keeps the transaction open, the flag stays set, so that Rollback can still end it.
+  void Commit();
+  // "rollback", only when a transaction is open; clears the flag. When SQLite has already rolled
+  // the transaction back by itself (after some I/O, full-disk or memory errors) only the flag
+  // is cleared.
+  void Rollback();
+  bool IsInTransaction() const { return in_transaction_; }
+
+  // The number of statement texts in the cache. For tests and diagnostics.
+  std::size_t CachedStatementCount() const { return cache_.size(); }
+
+ private:
+  struct CachedStatement {
+    std::unique_ptr<Statement> statement;
+    bool inUse = false;
+  };
+
+  // The cached statement for a text, taken for one run and reset when the lease ends.
+  class Lease {
+   public:
+    Lease(Database& database, std::string_view sql);
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Statement* operator->() const { return entry_->statement.get(); }
+    Statement& operator*() const { return *entry_->statement; }
+
+   private:
+    CachedStatement* entry_;
+  };
+
+  template <typename Record>
+  static std::array<int, TableInfo<Record>::columnCount> ColumnIndexes(const Statement& statement) {
+    std::array<int, TableInfo<Record>::columnCount> indexes{};
+    std::size_t i = 0;
+    TableInfo<Record>::ForEachColumn([&](const auto& column) { indexes[i++] = statement.FindColumn(column.name); });
+    return indexes;
+  }
+
+  template <typename Record>
+  static Record ReadRecord(const Statement& statement, const std::array<int, TableInfo<Record>::columnCount>& indexes) {
+    Record record{};
+    std::size_t i = 0;
+    TableInfo<Record>::ForEachColumn([&](const auto& column) {
+      const int index = indexes[i++];
+      if (index >= 0) statement.Read(index, record.*column.member);
+    });
+    return record;
+  }
+
+  CachedStatement& Acquire(std::string_view sql);
+  int Changes() const;
+  void RunOnce(std::string_view sql);
+
+  std::filesystem::path path_;
+  sqlite3* connection_ = nullptr;
+  std::unordered_map<std::string, CachedStatement> cache_;
+  bool in_transaction_ = false;
+};
+
+}  // namespace vitrina::store

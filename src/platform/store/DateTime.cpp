@@ -1,0 +1,131 @@
+#include "platform/store/DateTime.h"
+
+#include <array>
+#include <cctype>
+#include <sstream>
+
+namespace vitrina::store {
+
+namespace {
+
+using std::chrono::hours;
+using std::chrono::microseconds;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+struct Form {
+  const char* pattern;
+  bool hasTime;
+  bool hasSeconds;
+};
+
+// Longest first, so that a shorter form never stops at the seconds of a longer one.
+constexpr std::array<Form, 5> kForms = {{
+    {"%Y-%m-%dT%H:%M:%S", true, true},
+    {"%Y-%m-%d %H:%M:%S", true, true},
+    {"%Y-%m-%dT%H:%M", true, false},
+    {"%Y-%m-%d %H:%M", true, false},
+    {"%Y-%m-%d", false, false},
+}};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads exactly `count` digits from the front of `text`.
+std::optional<int> TakeDigits(std::string_view& text, std::size_t count) {
+  if (text.size() < count) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  text.remove_prefix(count);
+  return value;
+}
+
+// ".digits": the fraction of a second, cut to microseconds.
+std::optional<microseconds> TakeFraction(std::string_view& text) {
+  if (text.empty() || text.front() != '.') return microseconds{0};
+  text.remove_prefix(1);
+  if (text.empty() || !IsDigit(text.front())) return std::nullopt;
+  long long micros = 0;
+  int digits = 0;
+  while (!text.empty() && IsDigit(text.front())) {
+    if (digits < 6) {
+      micros = micros * 10 + (text.front() - '0');
+      ++digits;
+    }
+    text.remove_prefix(1);
+  }
+  for (; digits < 6; ++digits) micros *= 10;
+  return microseconds{micros};
+}
+
+// "", "Z", "+hh:mm", "+hhmm", "+hh" (or "-"): the offset of the text's zone from UTC.
+std::optional<minutes> TakeZone(std::string_view& text) {
+  if (text.empty()) return minutes{0};
+  if (text == "Z" || text == "z") {
+    text.remove_prefix(1);
+    return minutes{0};
+  }
+  if (text.front() != '+' && text.front() != '-') return std::nullopt;
+  const int sign = text.front() == '-' ? -1 : 1;
+  text.remove_prefix(1);
+  const std::optional<int> hh = TakeDigits(text, 2);
+  if (!hh) return std::nullopt;
+  int mm = 0;
+  if (!text.empty()) {
+    if (text.front() == ':') text.remove_prefix(1);
+    const std::optional<int> taken = TakeDigits(text, 2);
+    if (!taken) return std::nullopt;
+    mm = *taken;
+  }
+  if (*hh > 23 || mm > 59) return std::nullopt;
+  return minutes{sign * (*hh * 60 + mm)};
+}
+
+std::optional<DateTime> ParseForm(std::string_view text, const Form& form) {
+  std::istringstream in{std::string(text)};
+  date::sys_time<seconds> whole;
+  in >> date::parse(form.pattern, whole);
+  if (in.fail()) return std::nullopt;
+  const std::streamoff used = in.eof() ? static_cast<std::streamoff>(text.size()) : static_cast<std::streamoff>(in.tellg());
+  std::string_view rest = text.substr(static_cast<std::size_t>(used));
+
+  microseconds fraction{0};
+  if (form.hasSeconds) {
+    const std::optional<microseconds> taken = TakeFraction(rest);
+    if (!taken) return std::nullopt;
+    fraction = *taken;
+  }
+  minutes offset{0};
+  if (form.hasTime) {
+    const std::optional<minutes> taken = TakeZone(rest);
+    if (!taken) return std::nullopt;
+    offset = *taken;
+  }
+  if (!rest.empty()) return std::nullopt;
+  return DateTime{whole} + fraction - offset;
+}
+
+}  // namespace
+
+std::string FormatDateTime(DateTime value) {
+  return date::format("%Y-%m-%d %H:%M:%S", std::chrono::floor<seconds>(value));
+}
+
+std::optional<DateTime> ParseDateTime(std::string_view text) {
+  text = Trim(text);
+  if (text.empty()) return std::nullopt;
+  for (const Form& form : kForms) {
+    if (std::optional<DateTime> value = ParseForm(text, form)) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vitrina::store

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <date/date.h>
+
+namespace vitrina::store {
+
+// A date and time with no zone, to the microsecond. Stored as text in the form
+// "yyyy-MM-dd HH:mm:ss", so a value read back from the store is cut to whole seconds.
+using DateTime = date::sys_time<std::chrono::microseconds>;
+
+// Year 1, January 1, midnight: the value that stands for "no date".
+constexpr DateTime MinDateTime() { return DateTime{date::sys_days{date::year{1} / date::January / 1}}; }
+
+// The store's text form "yyyy-MM-dd HH:mm:ss": four-digit year, 24-hour clock, whole seconds
+// (the fraction is dropped, towards the earlier second) and no zone.
+std::string FormatDateTime(DateTime value);
+
+// The general date-time parser. Accepts the store's form and the ISO forms around it:
+//   "2024-03-05 14:07:09", "2024-03-05T14:07:09", the same without seconds, a date alone
+//   ("2024-03-05", midnight), a fraction of a second after the seconds (digits past the sixth are
+//   cut), and after a time a zone "Z", "+hh:mm", "+hhmm" or "+hh" (or "-"), by which the value is
+//   moved to UTC. Surrounding white space is ignored. Returns none for anything else, including
+//   dates that do not exist (February 30) and trailing text.
+std::optional<DateTime> ParseDateTime(std::string_view text);
+
+}  // namespace vitrina::store

@@ -1,0 +1,71 @@
+#include "platform/store/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vitrina::store {
+namespace {
+
+using namespace date;
+using std::chrono::hours;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+DateTime At(year_month_day day, hours h, minutes m, seconds s, microseconds us = microseconds{0}) {
+  return DateTime{sys_days{day}} + h + m + s + us;
+}
+
+TEST(DateTimeTest, FormatWritesWholeSecondsWithoutZone) {
+  const DateTime value = At(2024_y / March / 5, hours{14}, minutes{7}, seconds{9}, microseconds{999999});
+  EXPECT_EQ(FormatDateTime(value), "2024-03-05 14:07:09");
+  // Before 1970 the fraction is dropped towards the earlier second as well.
+  EXPECT_EQ(FormatDateTime(DateTime{sys_days{1970_y / January / 1}} - microseconds{500000}), "1969-12-31 23:59:59");
+}
+
+TEST(DateTimeTest, TheMinimumValueRoundTripsThroughItsTextForm) {
+  EXPECT_EQ(FormatDateTime(MinDateTime()), "0001-01-01 00:00:00");
+  EXPECT_EQ(ParseDateTime(FormatDateTime(MinDateTime())), MinDateTime());
+  EXPECT_EQ(MinDateTime(), DateTime{sys_days{year{1} / January / 1}});
+}
+
+TEST(DateTimeTest, ParserAcceptsTheStoreFormAndTheIsoFormsAroundIt) {
+  const DateTime base = At(2024_y / March / 5, hours{14}, minutes{7}, seconds{9});
+  struct Case {
+    std::string text;
+    std::optional<DateTime> expected;
+  };
+  const std::vector<Case> cases = {
+      {"2024-03-05 14:07:09", base},
+      {"2024-03-05T14:07:09", base},
+      {"  2024-03-05 14:07:09\n", base},
+      {"2024-03-05 14:07:09.25", base + milliseconds{250}},
+      {"2024-03-05T14:07:09.1234567", base + microseconds{123456}},
+      {"2024-03-05T14:07:09Z", base},
+      {"2024-03-05T16:07:09+02:00", base},
+      {"2024-03-05T16:07:09.5+0200", base + milliseconds{500}},
+      {"2024-03-05T11:07:09-03", base},
+      {"2024-03-05 14:07", base - seconds{9}},
+      {"2024-03-05", DateTime{sys_days{2024_y / March / 5}}},
+      {"0001-01-01 00:00:00", MinDateTime()},
+      {"", std::nullopt},
+      {"not a date", std::nullopt},
+      {"2024-02-30 10:00:00", std::nullopt},
+      {"2024-03-05 25:00:00", std::nullopt},
+      {"2024-03-05 14:07:09 trailing", std::nullopt},
+      {"2024-03-05 14:07:09.", std::nullopt},
+      {"2024-03-05T14:07:09+2", std::nullopt},
+      {"2024-03-05Z", std::nullopt},
+      {"05/03/2024 14:07:09", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseDateTime(c.text), c.expected) << "text: \"" << c.text << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace vitrina::store
