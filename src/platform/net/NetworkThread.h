@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/net/CurlMulti.h"
+#include "platform/net/Transfer.h"
+
+namespace vitrina::net {
+
+// The HTTP client's one network thread: runs every transfer on one libcurl multi handle, sleeping
+// in curl_multi_poll until a socket is ready or Add/Abort/the destructor wakes it.
+// Internal to the client.
+class NetworkThread {
+ public:
+  // Called on the network thread, once per transfer that ends (finished, failed or aborted).
+  using Ended = std::function<void(std::uint64_t id, Transfer::Result result)>;
+
+  explicit NetworkThread(Ended ended);
+  // Stops and joins the thread. Transfers still running end without a call of `ended`.
+  ~NetworkThread();
+  NetworkThread(const NetworkThread&) = delete;
+  NetworkThread& operator=(const NetworkThread&) = delete;
+
+  // Any thread: starts the transfer.
+  void Add(std::unique_ptr<Transfer> transfer);
+  // Any thread: ends the transfer with the state Aborted, unless it has already ended.
+  void Abort(std::uint64_t id);
+
+ private:
+  void Run();
+  void TakeRequests(bool& stop);
+  void ReadEndedTransfers();
+  void End(CURL* handle, Transfer::Result result);
+
+  Ended ended_;
+  CurlMulti multi_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Transfer>> incoming_;
+  std::vector<std::uint64_t> aborts_;
+  bool stop_ = false;
+  std::map<CURL*, std::unique_ptr<Transfer>> running_;  // network thread only
+  std::thread thread_;
+};
+
+}  // namespace vitrina::net

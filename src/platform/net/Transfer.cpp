@@ -1,0 +1,185 @@
+#include "platform/net/Transfer.h"
+
+#include <stdexcept>
+
+#include "platform/net/UrlEncoding.h"
+
+namespace vitrina::net {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits& limits, const std::string& caBundle)
+    : id_(id),
+      method_(options.method),
+      automatic_retry_(options.automaticRetry),
+      parser_(options.parser),
+      max_body_bytes_(limits.maxBodyBytes),
+      max_retries_(limits.maxRetries) {
+  Set(CURLOPT_URL, options.url);
+  Set(CURLOPT_PROTOCOLS_STR, std::string("http,https"));
+  Set(CURLOPT_REDIR_PROTOCOLS_STR, std::string("http,https"));
+  Set(CURLOPT_FOLLOWLOCATION, 0L);
+  Set(CURLOPT_NOSIGNAL, 1L);
+  Set(CURLOPT_SSL_VERIFYPEER, 1L);
+  Set(CURLOPT_SSL_VERIFYHOST, 2L);
+  Set(CURLOPT_ACCEPT_ENCODING, std::string());
+  if (!caBundle.empty()) {
+    curl_blob blob{const_cast<char*>(caBundle.data()), caBundle.size(), CURL_BLOB_COPY};
+    if (curl_easy_setopt(easy_.get(), CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK) {
+      throw std::runtime_error("libcurl refused the trusted certificates");
+    }
+  }
+
+  const auto connect = options.connectTimeout.count() > 0 ? options.connectTimeout : limits.connectTimeout;
+  Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+  Set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+  Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.idleTimeout.count()));
+  if (curl_easy_setopt(easy_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) != CURLE_OK) {
+    throw std::runtime_error("libcurl refused the body size limit");
+  }
+
+  if (options.method == Method::Post) {
+    form_body_ = FormEncode(options.fields);
+    Set(CURLOPT_POST, 1L);
+    Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(form_body_.size()));
+    if (curl_easy_setopt(easy_.get(), CURLOPT_POSTFIELDS, form_body_.c_str()) != CURLE_OK) {
+      throw std::runtime_error("libcurl refused the form body");
+    }
+    request_headers_.Append("Expect:");
+  } else {
+    Set(CURLOPT_HTTPGET, 1L);
+  }
+  if (options.auth != Auth::None) {
+    Set(CURLOPT_USERNAME, options.user);
+    Set(CURLOPT_PASSWORD, options.password);
+    // Basic alone is sent with the first request; several schemes make libcurl wait for the
+    // server's challenge and answer the scheme it names.
+    Set(CURLOPT_HTTPAUTH, options.auth == Auth::Basic ? static_cast<long>(CURLAUTH_BASIC)
+                                                      : static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+  }
+  if (!options.cacheEnabled) {
+    request_headers_.Append("Cache-Control: no-cache");
+    request_headers_.Append("Pragma: no-cache");
+  }
+  if (request_headers_.get() != nullptr) {
+    if (curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, request_headers_.get()) != CURLE_OK) {
+      throw std::runtime_error("libcurl refused the request headers");
+    }
+  }
+
+  if (curl_easy_setopt(easy_.get(), CURLOPT_ERRORBUFFER, error_buffer_) != CURLE_OK ||
+      curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, &Transfer::OnBody) != CURLE_OK ||
+      curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, this) != CURLE_OK ||
+      curl_easy_setopt(easy_.get(), CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) != CURLE_OK ||
+      curl_easy_setopt(easy_.get(), CURLOPT_HEADERDATA, this) != CURLE_OK) {
+    throw std::runtime_error("libcurl refused the transfer callbacks");
+  }
+}
+
+void Transfer::Set(CURLoption option, long value) {
+  if (curl_easy_setopt(easy_.get(), option, value) != CURLE_OK) {
+    throw std::runtime_error("libcurl refused a transfer option");
+  }
+}
+
+void Transfer::Set(CURLoption option, const std::string& value) {
+  if (curl_easy_setopt(easy_.get(), option, value.c_str()) != CURLE_OK) {
+    throw std::runtime_error("libcurl refused a transfer option");
+  }
+}
+
+std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* transfer = static_cast<Transfer*>(self);
+  const std::size_t bytes = size * count;
+  if (transfer->body_.size() + bytes > transfer->max_body_bytes_) {
+    transfer->oversized_ = true;
+    return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+  }
+  transfer->body_.append(data, bytes);
+  return bytes;
+}
+
+std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* transfer = static_cast<Transfer*>(self);
+  const std::size_t bytes = size * count;
+  const std::string_view line(data, bytes);
+  if (line.starts_with("HTTP/")) {
+    // A new reply begins (after an authentication challenge, for one): forget the previous one.
+    transfer->got_status_line_ = true;
+    transfer->headers_.clear();
+    transfer->body_.clear();
+  } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+    transfer->headers_.emplace_back(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
+  }
+  return bytes;
+}
+
+bool Transfer::IsConnectionFailure(CURLcode code) const {
+  if (code == CURLE_COULDNT_CONNECT) return true;
+  // A GET that was dropped before any reply came may be sent again; a POST may have been acted on.
+  if (method_ != Method::Get || got_status_line_) return false;
+  return code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR;
+}
+
+bool Transfer::PrepareRetry(CURLcode code) {
+  if (!automatic_retry_ || retries_ >= max_retries_ || !IsConnectionFailure(code)) return false;
+  ++retries_;
+  body_.clear();
+  headers_.clear();
+  got_status_line_ = false;
+  oversized_ = false;
+  error_buffer_[0] = '\0';
+  return true;
+}
+
+std::string Transfer::ErrorText(CURLcode code) const {
+  if (error_buffer_[0] != '\0') return error_buffer_;
+  return curl_easy_strerror(code);
+}
+
+Transfer::Result Transfer::Finish(CURLcode code) {
+  Result result;
+  result.retries = retries_;
+  if (code == CURLE_OK) {
+    long status = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    result.state = RequestState::Finished;
+    result.statusCode = static_cast<int>(status);
+    if (parser_) {
+      try {
+        result.parsed = parser_(body_);
+      } catch (...) {
+        result.parseError = std::current_exception();
+      }
+    }
+    result.body = std::move(body_);
+    result.headers = std::move(headers_);
+    return result;
+  }
+  if (oversized_ || code == CURLE_FILESIZE_EXCEEDED) {
+    result.state = RequestState::Error;
+    result.error = "the reply body is larger than " + std::to_string(max_body_bytes_) + " bytes";
+    return result;
+  }
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    curl_off_t connect_time = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_CONNECT_TIME_T, &connect_time);
+    result.state = connect_time == 0 ? RequestState::ConnectionTimedOut : RequestState::TimedOut;
+  } else {
+    result.state = RequestState::Error;
+  }
+  result.error = ErrorText(code);
+  return result;
+}
+
+}  // namespace vitrina::net

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <any>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/ClientLimits.h"
+#include "platform/net/CurlEasy.h"
+#include "platform/net/CurlHeaderList.h"
+#include "platform/net/RequestState.h"
+
+namespace vitrina::net {
+
+// One libcurl transfer of the HTTP client: made and configured on the UI thread, then handed to
+// the network thread, which alone touches it from then on. Internal to the client.
+class Transfer {
+ public:
+  enum class Auth { None, Basic, Challenge };
+  using BodyParser = std::function<std::any(const std::string& body)>;
+
+  struct Options {
+    std::string url;
+    Method method = Method::Get;
+    std::vector<std::pair<std::string, std::string>> fields;  // POST form fields, in order
+    Auth auth = Auth::None;
+    std::string user;
+    std::string password;
+    std::chrono::milliseconds connectTimeout{0};  // 0: the client's
+    std::chrono::milliseconds timeout{0};         // overall; 0: none
+    bool automaticRetry = true;
+    bool cacheEnabled = true;
+    BodyParser parser;
+  };
+
+  struct Result {
+    RequestState state = RequestState::Error;
+    int statusCode = 0;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string error;
+    std::any parsed;
+    std::exception_ptr parseError;
+    int retries = 0;
+  };
+
+  // Throws std::runtime_error when libcurl refuses the set-up. `caBundle` empty: the system store.
+  Transfer(std::uint64_t id, const Options& options, const ClientLimits& limits, const std::string& caBundle);
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  std::uint64_t id() const { return id_; }
+  CURL* handle() const { return easy_.get(); }
+
+  // Network thread, once the transfer ended with `code` and was taken off the multi handle.
+  // True when it is a connection failure worth another try and tries are left; the transfer is
+  // then reset, ready to be added again.
+  bool PrepareRetry(CURLcode code);
+  // Network thread: the outcome; runs the body parser of a complete reply.
+  Result Finish(CURLcode code);
+
+ private:
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+  void Set(CURLoption option, long value);
+  void Set(CURLoption option, const std::string& value);
+  bool IsConnectionFailure(CURLcode code) const;
+  std::string ErrorText(CURLcode code) const;
+
+  std::uint64_t id_;
+  Method method_;
+  bool automatic_retry_;
+  BodyParser parser_;
+  std::size_t max_body_bytes_;
+  int max_retries_;
+  int retries_ = 0;
+  CurlEasy easy_;
+  CurlHeaderList request_headers_;
+  std::string form_body_;
+  std::string body_;
+  std::vector<std::pair<std::string, std::string>> headers_;
+  bool got_status_line_ = false;
+  bool oversized_ = false;
+  char error_buffer_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace vitrina::net

@@ -1,0 +1,113 @@
+#include "content-host/CatalogueGenerator.h"
+
+#include <array>
+#include <random>
+#include <string_view>
+
+#include "content-host/DateText.h"
+
+namespace vitrina::contenthost {
+
+namespace {
+
+struct CategorySeed {
+  std::string_view id;
+  std::string_view label;
+};
+
+constexpr std::array<CategorySeed, 9> kCategories = {{
+    {"59281", "Películas"},
+    {"59251", "Series"},
+    {"59233", "Cocina"},
+    {"59227", "Música"},
+    {"59219", "Deportes"},
+    {"59302", "Infantil"},
+    {"59269", "Humor"},
+    {"59215", "Noticias"},
+    {"59288", "Documentales"},
+}};
+
+constexpr std::array<std::string_view, 12> kOpenings = {
+    "El viaje", "La noche", "Los secretos", "La ciudad", "El último verano", "Historias",
+    "El regreso", "La receta", "El partido", "Canciones", "La huella", "Crónicas"};
+constexpr std::array<std::string_view, 12> kEndings = {
+    "de Madrid", "del mar", "en la montaña", "sin fin", "de medianoche", "perdidos",
+    "al amanecer", "de la abuela", "en directo", "para todos", "del barrio", "de invierno"};
+constexpr std::array<std::string_view, 6> kDescriptions = {
+    "Un relato inolvidable.", "Entrevista exclusiva.", "Lo mejor de la semana.",
+    "Capítulo especial.", "Resumen y mejores momentos.", "Estreno en la plataforma."};
+
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : engine_(seed) {}
+  // A number in [0, bound): plain modulo, so the sequence is the same with every standard library.
+  std::uint32_t Below(std::uint32_t bound) { return static_cast<std::uint32_t>(engine_() % bound); }
+
+ private:
+  std::mt19937 engine_;
+};
+
+std::vector<std::string> Covers(const std::string& id, std::uint32_t kind) {
+  const std::string file = id + ".jpg";
+  switch (kind) {
+    case 0: return {"/covers/color/1280x720/" + file, "/covers/grey/800x452/" + file, "/covers/grey/400x226/" + file};
+    case 1: return {"/covers/grey/800x452/" + file};
+    case 2: return {"/covers/color/640x360/" + file, "/covers/grey/400x226/" + file};
+    default: return {"/covers/color/800x452/" + file};
+  }
+}
+
+CatalogueItem MakeItem(Random& random, const std::string& id, std::chrono::sys_seconds campaign) {
+  CatalogueItem item;
+  item.id = id;
+  item.label = std::string(kOpenings[random.Below(kOpenings.size())]) + " " +
+               std::string(kEndings[random.Below(kEndings.size())]);
+  if (random.Below(3) == 0) item.label += " (capítulo " + std::to_string(1 + random.Below(24)) + ")";
+  item.description = std::string(kDescriptions[random.Below(kDescriptions.size())]);
+  // About half the items changed after the campaign date, the others before it.
+  const auto offset = std::chrono::seconds(static_cast<long long>(random.Below(90 * 24 * 3600)));
+  item.updated = FormatDateText(random.Below(2) == 0 ? campaign + offset : campaign - offset);
+  item.campaignUpdated = FormatDateText(campaign);
+  item.versions = {"/streams/" + id + "/low.mp4", "/streams/" + id + "/sd.mp4", "/streams/" + id + "/hls/index.m3u8",
+                   "/streams/" + id + "/hd.mp4"};
+  item.covers = Covers(id, random.Below(4));
+  return item;
+}
+
+}  // namespace
+
+Catalogue CatalogueGenerator::Generate(std::uint32_t seed, int videosPerCategory) {
+  Random random(seed);
+  Catalogue catalogue;
+  const std::chrono::sys_seconds campaign = std::chrono::sys_days(std::chrono::year(2024) / 3 / 1) + std::chrono::hours(10);
+  std::uint32_t next_id = 1480000 + random.Below(20000);
+  std::string previous_first;  // an item of the previous category, to share
+
+  for (std::size_t index = 0; index < kCategories.size(); ++index) {
+    CatalogueCategory category;
+    category.id = std::string(kCategories[index].id);
+    category.label = std::string(kCategories[index].label);
+    category.order = std::to_string(index + 1);
+    category.campaignUpdated = FormatDateText(campaign);
+    category.updated =
+        FormatDateText(campaign + std::chrono::seconds(static_cast<long long>(random.Below(60 * 24 * 3600))));
+    catalogue.PutCategory(category);
+
+    std::string first;
+    for (int n = 0; n < videosPerCategory; ++n) {
+      // The second item of each category after the first is one the previous category lists too.
+      if (n == 1 && !previous_first.empty()) {
+        catalogue.AddItem(category.id, *catalogue.FindItem(previous_first));
+        continue;
+      }
+      next_id += 1 + random.Below(400);
+      const std::string id = std::to_string(next_id);
+      catalogue.AddItem(category.id, MakeItem(random, id, campaign));
+      if (first.empty()) first = id;
+    }
+    previous_first = first;
+  }
+  return catalogue;
+}
+
+}  // namespace vitrina::contenthost

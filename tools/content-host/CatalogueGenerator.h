@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "content-host/Catalogue.h"
+
+namespace vitrina::contenthost {
+
+// Builds a believable catalogue from a seed: the same seed and size give the same catalogue.
+// Categories: the six the app shows ("59281", "59251", "59227", "59219", "59269", "59215") and
+// three it does not, with Spanish labels; `videosPerCategory` items in each, some of them listed
+// in two categories; 7-digit item ids; dates "yyyy-MM-dd HH:mm:ss"; four stream versions per item;
+// covers with "/grey/800x452/" (first or not), with only other "/grey/" sizes, or with neither.
+class CatalogueGenerator {
+ public:
+  static Catalogue Generate(std::uint32_t seed, int videosPerCategory);
+};
+
+}  // namespace vitrina::contenthost

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content-host/Catalogue.h"
+#include "content-host/ContentApi.h"
+#include "content-host/Fault.h"
+#include "content-host/FaultTable.h"
+#include "content-host/GuardedCatalogue.h"
+#include "content-host/HostServer.h"
+#include "content-host/HostSettings.h"
+#include "content-host/RequestLog.h"
+
+namespace vitrina::contenthost {
+
+// A local stand-in for the service's content host: the content API (ContentApi) over a
+// catalogue that can change between requests, with fault injection and request counts.
+// Start, Stop and the accessors may be called from any one thread; handlers run on the server's.
+//
+//   ContentHost host({.apiKey = "key_abcde", .apiSecret = "..."}, CatalogueGenerator::Generate(7, 20));
+//   host.Start();                 // a free port
+//   host.address();               // "http://127.0.0.1:PORT"
+//   host.SetFault(ContentApi::kContentPath, "59281", Fault::Parse("status:500"));
+class ContentHost {
+ public:
+  explicit ContentHost(HostSettings settings, Catalogue catalogue = Catalogue());
+  ~ContentHost();
+  ContentHost(const ContentHost&) = delete;
+  ContentHost& operator=(const ContentHost&) = delete;
+
+  // See HostServer::Start and Stop.
+  void Start(int port = 0);
+  void Stop();
+  int port() const { return server_.port(); }
+  // "http://127.0.0.1:PORT", the value of the app's content_host setting.
+  std::string address() const;
+
+  void SetCatalogue(Catalogue catalogue) { catalogue_.Set(std::move(catalogue)); }
+  void EditCatalogue(const std::function<void(Catalogue&)>& edit) { catalogue_.Edit(edit); }
+  Catalogue catalogue() const { return catalogue_.Copy(); }
+
+  // The fault of a path (ContentApi::kRubricPath, kContentPath), for one category or, with an
+  // empty `category`, all of them.
+  void SetFault(const std::string& path, const std::string& category, Fault fault);
+  // "PATH[@CATEGORY]=ITEMS", as on the command line. Throws std::invalid_argument.
+  void SetFault(std::string_view text) { faults_.SetFromText(text); }
+  void ClearFaults() { faults_.Clear(); }
+
+  int RequestCount(const std::string& path) const { return log_.Count(path); }
+  int RequestCount(const std::string& path, const std::string& category) const { return log_.Count(path, category); }
+  int TotalRequests() const { return log_.Total(); }
+  std::vector<std::string> LogLines() const { return log_.Lines(); }
+  void ResetCounts() { log_.Reset(); }
+  std::map<std::string, std::string> LastQuery(const std::string& path) const { return content_.LastQuery(path); }
+
+ private:
+  HostSettings settings_;
+  GuardedCatalogue catalogue_;
+  FaultTable faults_;
+  RequestLog log_;
+  HostServer server_;
+  ContentApi content_;
+};
+
+}  // namespace vitrina::contenthost

@@ -1,0 +1,40 @@
+#include "content-host/FaultTable.h"
+
+#include <stdexcept>
+
+namespace vitrina::contenthost {
+
+void FaultTable::Set(const std::string& path, const std::string& category, Fault fault) {
+  std::lock_guard lock(mutex_);
+  faults_[{path, category}] = fault;
+}
+
+void FaultTable::Clear() {
+  std::lock_guard lock(mutex_);
+  faults_.clear();
+}
+
+std::optional<Fault> FaultTable::Take(const std::string& path, const std::string& category) {
+  std::lock_guard lock(mutex_);
+  for (const std::string& key : {category, std::string()}) {
+    const auto it = faults_.find({path, key});
+    if (it == faults_.end() || it->second.times == 0) continue;
+    if (it->second.times > 0) --it->second.times;
+    return it->second;
+  }
+  return std::nullopt;
+}
+
+void FaultTable::SetFromText(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    throw std::invalid_argument("a fault reads PATH[@CATEGORY]=ITEMS, not \"" + std::string(text) + "\"");
+  }
+  const std::string_view target = text.substr(0, equals);
+  const std::size_t at = target.find('@');
+  const std::string path(target.substr(0, at));
+  const std::string category = at == std::string_view::npos ? std::string() : std::string(target.substr(at + 1));
+  Set(path, category, Fault::Parse(text.substr(equals + 1)));
+}
+
+}  // namespace vitrina::contenthost

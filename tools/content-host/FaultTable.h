@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "content-host/Fault.h"
+
+namespace vitrina::contenthost {
+
+// The faults set on a host, by path and, optionally, category. Any thread.
+class FaultTable {
+ public:
+  // Sets the fault of `path` (every category when `category` is empty), replacing an earlier one.
+  void Set(const std::string& path, const std::string& category, Fault fault);
+  void Clear();
+  // The fault for one request, counting it against the fault's `times`: the category's own
+  // fault first, then the path's; a fault whose `times` are used up no longer applies.
+  std::optional<Fault> Take(const std::string& path, const std::string& category);
+
+  // Reads "PATH[@CATEGORY]=ITEMS" (see Fault::Parse) and sets it. Throws std::invalid_argument.
+  void SetFromText(std::string_view text);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<std::string, std::string>, Fault> faults_;
+};
+
+}  // namespace vitrina::contenthost

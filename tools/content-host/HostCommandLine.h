@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content-host/HostSettings.h"
+
+namespace vitrina::contenthost {
+
+// The content host's command line:
+//   vitrina-content-host --api-key KEY --api-secret SECRET
+//       (--catalogue DIR | --generate [--seed N] [--videos-per-category M])
+//       [--port N] [--campaign CMP] [--asset-base URL] [--write-catalogue DIR]
+//       [--fault PATH[@CATEGORY]=ITEMS]... [--quiet]
+class HostCommandLine {
+ public:
+  HostSettings settings;
+  int port = 0;
+  std::string catalogueFolder;
+  bool generate = false;
+  std::uint32_t seed = 1;
+  int videosPerCategory = 20;
+  std::string writeFolder;
+  std::vector<std::string> faults;
+  bool help = false;
+
+  // Throws std::invalid_argument with a message naming the option at fault.
+  static HostCommandLine Parse(const std::vector<std::string>& args);
+  static std::string Usage();
+};
+
+}  // namespace vitrina::contenthost

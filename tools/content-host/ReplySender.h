@@ -1,0 +1,22 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <optional>
+#include <string>
+
+#include "content-host/Fault.h"
+#include "content-host/HostServer.h"
+
+namespace vitrina::contenthost {
+
+// Sends a handler's reply with the transport side of a fault applied: the delay, then a drop,
+// a stall, or the reply with its HTTP status and body changed. (Reply codes are the handler's.)
+class ReplySender {
+ public:
+  // Returns what was sent, for the request's log line ("200 (5120 bytes)", "dropped").
+  static std::string Send(const HostServer& server, const httplib::Request& request, httplib::Response& response,
+                          const std::optional<Fault>& fault, int status, std::string body);
+};
+
+}  // namespace vitrina::contenthost
