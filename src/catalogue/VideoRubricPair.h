@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "platform/store/Table.h"
+
+namespace vitrina {
+
+// The link that places a video in a category at a position (table "VideoRubricPair"). A link is
+// identified by its two ids together; the table holds at most one row per pair, so saving a link
+// again replaces it with its new Order. A plain value.
+//
+// The static operations run on the catalogue store (BBDD::Instance) and throw when there is none
+// or when SQLite fails; nothing here catches. UI thread only.
+struct VideoRubricPair {
+  VideoRubricPair() = default;
+  VideoRubricPair(std::int32_t videoId, std::int32_t rubricId, std::int32_t order);
+
+  std::int32_t VideoId = 0;
+  std::int32_t RubricId = 0;
+  // 0-based position of the video in the category's content list; lists show ascending Order.
+  std::int32_t Order = 0;
+
+  bool operator==(const VideoRubricPair&) const = default;
+
+  static std::vector<VideoRubricPair> GetAll();
+  static std::vector<VideoRubricPair> GetVideoPairs(std::int32_t songId);
+  static std::vector<VideoRubricPair> GetRubricPairs(std::int32_t rubricId);
+  // Insert or replace.
+  void Save() const;
+  static void SaveAll(const std::vector<VideoRubricPair>& pairs);
+  static void DeleteAllWithRubric(std::int32_t rubricId);
+  // One delete per element, in order, naming both of its ids.
+  static void DeleteAll(const std::vector<VideoRubricPair>& pairs);
+  static void DeleteAll();
+  // The clean-ups of a successful refresh: videos that no link names, and links whose video or
+  // category is gone.
+  static void DeleteVideosWithoutRubric();
+  static void DeletePairsWithoutVideoOrRubric();
+};
+
+}  // namespace vitrina
+
+template <>
+struct vitrina::store::Table<vitrina::VideoRubricPair> {
+  static constexpr const char* name = "VideoRubricPair";
+  static constexpr auto columns = std::make_tuple(Column("VideoId", &VideoRubricPair::VideoId),
+                                                  Column("RubricId", &VideoRubricPair::RubricId),
+                                                  Column("Order", &VideoRubricPair::Order));
+};

@@ -1,0 +1,74 @@
+#include "catalogue/SQLManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "catalogue/BBDD.h"
+#include "catalogue/Rubric.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/os/DataFolder.h"
+#include "support/CatalogueStore.h"
+#include "support/FileContents.h"
+#include "support/StoredSettings.h"
+#include "support/TempDir.h"
+
+namespace vitrina {
+namespace {
+
+using namespace date;
+
+const store::DateTime kDay = store::DateTime{sys_days{2024_y / March / 5}};
+
+// One start of the app on the data folder `folder`: stored settings and the store's element.
+void Start(engine::Runtime& runtime, const std::filesystem::path& folder) {
+  testing::UseStoredSettings(runtime, folder);
+  runtime.screen().Load([](engine::Screen& screen) { testing::AddCatalogueStore(screen); });
+}
+
+TEST(SQLManagerTest, TheCatalogueFileIsMadeOnFirstUseAndKeptAcrossStarts) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir / SQLManager::kFileName;
+  {
+    engine::Runtime runtime;
+    Start(runtime, dir.path());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Rubric(7, "kept", 1, kDay).Save();
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+  engine::Runtime runtime;
+  Start(runtime, dir.path());
+  EXPECT_EQ(Rubric::GetAll(), std::vector<Rubric>{Rubric(7, "kept", 1, kDay)});
+}
+
+TEST(SQLManagerTest, ADamagedCatalogueIsKeptAsideAndTheStoreStartsFromTheImage) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir / SQLManager::kFileName;
+  testing::WriteFile(file, "SQLite format 3 but not really");
+  engine::Runtime runtime;
+  Start(runtime, dir.path());
+  engine::LogCapture log;
+  EXPECT_TRUE(Rubric::GetAll().empty());
+  Rubric(1, "after", 0, kDay).Save();
+
+  const std::filesystem::path aside = dir / "catalogue.db.damaged-1";
+  EXPECT_EQ(testing::ReadFile(aside), "SQLite format 3 but not really");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+  EXPECT_TRUE(log.Contains(file.string() + " is damaged")) << log.lines()[0].text;
+  EXPECT_TRUE(log.Contains(aside.string())) << log.lines()[0].text;
+}
+
+TEST(SQLManagerTest, WithoutADataFolderTheStoreCannotOpen) {
+  testing::TempDir dir;
+  engine::Runtime runtime;
+  Start(runtime, dir.path());
+  runtime.SetService<os::DataFolder>(nullptr);
+  EXPECT_THROW(Rubric::GetAll(), std::runtime_error);
+  EXPECT_FALSE(BBDD::Instance()->isOpen());
+}
+
+}  // namespace
+}  // namespace vitrina
