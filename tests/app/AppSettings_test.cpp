@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/FileContents.h"
+#include "support/TempDir.h"
+#include "util/AppSettings.h"
+
+namespace vitrina {
+namespace {
+
+TEST(AppSettingsTest, BuiltInValuesAreOnlyTheTwoServiceUsers) {
+  AppSettings settings;
+  EXPECT_EQ(settings.Get(AppSettings::kAccountApiUser), "pirnsmcm");
+  EXPECT_EQ(settings.Get(AppSettings::kLoginServiceUser), "fml_vonit");
+  EXPECT_FALSE(settings.Get(AppSettings::kContentHost));
+  EXPECT_FALSE(settings.Get(AppSettings::kAccountApiPassword));
+}
+
+TEST(AppSettingsTest, LoadsAFileAndWarnsWhenOthersCanReadIt) {
+  testing::TempDir dir;
+  const auto file = dir / "settings.json";
+  testing::WriteFile(file, R"({"content_host": "http://127.0.0.1:8080", "account_api_user": "other"})");
+  ::chmod(file.c_str(), 0600);
+  auto loaded = AppSettings::Load(file, true);
+  ASSERT_TRUE(loaded.settings) << loaded.error;
+  EXPECT_EQ(loaded.settings->Get(AppSettings::kContentHost), "http://127.0.0.1:8080");
+  EXPECT_EQ(loaded.settings->Get(AppSettings::kAccountApiUser), "other");
+  EXPECT_TRUE(loaded.warning.empty());
+
+  ::chmod(file.c_str(), 0644);
+  loaded = AppSettings::Load(file, true);
+  EXPECT_NE(loaded.warning.find("readable by other users"), std::string::npos);
+}
+
+TEST(AppSettingsTest, BadFilesAreErrorsThatNameTheFileOrKey) {
+  testing::TempDir dir;
+  const auto file = dir / "settings.json";
+  EXPECT_TRUE(AppSettings::Load(file, false).settings) << "an absent default file means built-in values";
+  EXPECT_NE(AppSettings::Load(file, true).error.find(file.string()), std::string::npos);
+
+  testing::WriteFile(file, "[1, 2]");
+  EXPECT_NE(AppSettings::Load(file, true).error.find("not a JSON object"), std::string::npos);
+  testing::WriteFile(file, R"({"content_host": 5})");
+  EXPECT_NE(AppSettings::Load(file, true).error.find("\"content_host\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vitrina
