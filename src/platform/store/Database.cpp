@@ -55,18 +55,16 @@ Database::CachedStatement& Database::Acquire(std::string_view sql) {
 
 int Database::Changes() const { return sqlite3_changes(connection_); }
 
-void Database::RunOnce(std::string_view sql) { Execute(sql); }
-
 void Database::BeginTransaction() {
   if (in_transaction_) return;
-  RunOnce("begin transaction");
+  Execute("begin transaction");
   in_transaction_ = true;
 }
 
 void Database::Commit() {
   if (!in_transaction_) return;
   try {
-    RunOnce("commit");
+    Execute("commit");
   } catch (...) {
     // A commit that fails (a deferred constraint, a busy file) can leave the transaction open;
     // the flag follows SQLite so that the caller's rollback still ends it.
@@ -81,7 +79,7 @@ void Database::Rollback() {
   in_transaction_ = false;
   if (sqlite3_get_autocommit(connection_) != 0) return;
   try {
-    RunOnce("rollback");
+    Execute("rollback");
   } catch (...) {
     in_transaction_ = sqlite3_get_autocommit(connection_) == 0;
     throw;

@@ -166,7 +166,6 @@ class Database {
 
   CachedStatement& Acquire(std::string_view sql);
   int Changes() const;
-  void RunOnce(std::string_view sql);
 
   std::filesystem::path path_;
   sqlite3* connection_ = nullptr;

@@ -10,11 +10,7 @@ namespace vitrina::store {
 
 Statement::Statement(sqlite3* connection, std::string_view sql) : connection_(connection), sql_(sql) {
   const int code = sqlite3_prepare_v2(connection_, sql_.data(), static_cast<int>(sql_.size()), &statement_, nullptr);
-  if (code != SQLITE_OK) {
-    sqlite3_finalize(statement_);
-    statement_ = nullptr;
-    Fail(code);
-  }
+  if (code != SQLITE_OK) Fail(code);
   if (statement_ == nullptr) throw DatabaseError(SQLITE_MISUSE, "the statement text holds no statement: " + sql_);
 }
 
