@@ -64,6 +64,9 @@ class Element {
   Rect ScreenRect() const;
 
   bool IsDestroyed() const { return destroy_requested_; }
+  // A handle that expires when the element is freed; check it (and IsDestroyed) before touching an
+  // element kept from an earlier frame.
+  std::weak_ptr<void> LifeToken() const { return life_; }
 
   // Adds a component. Inside a Screen::Build scope it takes its first steps when the scope ends;
   // elsewhere at once (Awake, then OnEnable when the element is active).
@@ -146,6 +149,7 @@ class Element {
   float opacity_ = 1;
   Rect rect_;
   Vec2 offset_;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace vitrina::engine

@@ -1,0 +1,41 @@
+#include "platform/ui/Raycaster.h"
+
+#include "platform/engine/Screen.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
+
+namespace vitrina::ui {
+
+namespace {
+
+template <typename T>
+const T* EnabledComponent(const engine::Element& e) {
+  for (const T* c : e.GetComponents<T>()) {
+    if (c->enabled()) return c;
+  }
+  return nullptr;
+}
+
+bool Hits(const engine::Rect& r, engine::Vec2 p) { return r.width > 0 && r.height > 0 && r.Contains(p); }
+
+engine::Element* Topmost(engine::Element& e, engine::Vec2 point) {
+  if (!e.activeSelf() || e.IsDestroyed() || e.opacity() <= 0) return nullptr;
+  if (const CanvasGroup* group = EnabledComponent<CanvasGroup>(e); group && !group->blocksRaycasts()) return nullptr;
+  const engine::Rect rect = e.ScreenRect();
+  if (EnabledComponent<RectMask>(e) != nullptr && !rect.Contains(point)) return nullptr;
+  for (std::size_t i = e.childCount(); i-- > 0;) {
+    if (engine::Element* hit = Topmost(e.child(i), point)) return hit;
+  }
+  return Hits(rect, point) ? &e : nullptr;
+}
+
+}  // namespace
+
+engine::Element* Raycaster::Raycast(const engine::Screen& screen, engine::Vec2 point) {
+  for (std::size_t i = screen.rootCount(); i-- > 0;) {
+    if (engine::Element* hit = Topmost(screen.root(i), point)) return hit;
+  }
+  return nullptr;
+}
+
+}  // namespace vitrina::ui
