@@ -10,8 +10,9 @@ class Element;
 namespace vitrina::ui {
 
 // A camera that draws a canvas into part of the screen: `viewport` is that part, in screen
-// pixels, and canvas units are `scale` screen pixels each. A null camera stands for a screen
-// overlay, where screen points and canvas points are the same. UI thread only.
+// pixels, and canvas units are `scale` screen pixels each. Put it on the root element of the
+// canvas it draws; a root without one is a screen overlay, and so is a null camera in the calls
+// below: screen points and canvas points are the same. UI thread only.
 class Camera : public engine::Component {
  public:
   engine::Rect viewport() const { return viewport_; }

@@ -1,6 +1,7 @@
 #include "platform/ui/Raycaster.h"
 
 #include "platform/engine/Screen.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
 
@@ -33,7 +34,8 @@ engine::Element* Topmost(engine::Element& e, engine::Vec2 point) {
 
 engine::Element* Raycaster::Raycast(const engine::Screen& screen, engine::Vec2 point) {
   for (std::size_t i = screen.rootCount(); i-- > 0;) {
-    if (engine::Element* hit = Topmost(screen.root(i), point)) return hit;
+    engine::Element& root = screen.root(i);
+    if (engine::Element* hit = Topmost(root, Camera::ScreenToCanvas(EnabledComponent<Camera>(root), point))) return hit;
   }
   return nullptr;
 }

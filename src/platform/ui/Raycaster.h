@@ -14,8 +14,8 @@ namespace vitrina::ui {
 // non-empty screen rectangle (Element::ScreenRect) is a target. Left out, each with its whole
 // subtree: inactive or destroyed elements, elements of opacity 0 (they draw nothing), elements
 // whose enabled CanvasGroup does not block raycasts, and, for points outside its rectangle, the
-// subtree of an element with an enabled RectMask. Screen overlay: screen points are canvas points.
-// UI thread only.
+// subtree of an element with an enabled RectMask. A root carrying an enabled Camera is tested with
+// the point seen through that camera; other roots are screen overlays. UI thread only.
 class Raycaster {
  public:
   // The topmost element under `point`, or null.

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ExecuteEvents.h"
@@ -192,6 +193,9 @@ TEST_F(EventSystemTest, HitTestsFindTheTopmostElementInReverseDrawingOrder) {
     Child(masked, "content", {0, 0, 720, 100});
     engine::Element& scaled = Child(canvas, "scaled", {400, 1000, 200, 200});
     scaled.SetScale(0.5f);  // about its centre: 450..550
+    engine::Element& world = canvas.screen().CreateRoot("world");  // drawn through a camera at x 2000
+    world.SetRect({0, 0, 100, 100});
+    world.AddComponent<Camera>().SetViewport({2000, 0, 720, 1280});
   });
   struct Case {
     Vec2 point;
@@ -207,6 +211,8 @@ TEST_F(EventSystemTest, HitTestsFindTheTopmostElementInReverseDrawingOrder) {
       {{500, 450}, "back"},       // content outside its mask
       {{500, 1100}, "scaled"},    // inside the scaled rectangle
       {{420, 1100}, "back"},      // outside it, though inside the unscaled one
+      {{2050, 50}, "world"},      // through its camera
+      {{60, 60}, "front"},        // the camera's root is not drawn at its canvas position
       {{800, 100}, nullptr},      // off the screen
   };
   for (const Case& c : cases) {
