@@ -62,10 +62,10 @@ void RichText::SetText(std::string markup) {
   visible_.clear();
   links_.clear();
   int shown = 0;
-  std::optional<std::size_t> open;
+  Link* open = nullptr;  // the link being read; links_ grows only while none is
   auto close = [&] {
-    if (open) links_[*open].count = shown - links_[*open].first;
-    open.reset();
+    if (open != nullptr) open->count = shown - open->first;
+    open = nullptr;
   };
   const std::string_view text = text_;
   for (std::size_t i = 0; i < text.size();) {
@@ -76,7 +76,7 @@ void RichText::SetText(std::string markup) {
           if (tag->kind != Tag::Kind::Style) close();
           if (tag->kind == Tag::Kind::OpenLink) {
             links_.push_back({tag->linkId, {}, shown, 0});
-            open = links_.size() - 1;
+            open = &links_.back();
           }
           i = end + 1;
           continue;
@@ -86,7 +86,7 @@ void RichText::SetText(std::string markup) {
     std::size_t next = i + 1;
     while (next < text.size() && IsContinuationByte(text[next])) ++next;
     visible_.append(text.substr(i, next - i));
-    if (open) links_[*open].text.append(text.substr(i, next - i));
+    if (open != nullptr) open->text.append(text.substr(i, next - i));
     ++shown;
     i = next;
   }
