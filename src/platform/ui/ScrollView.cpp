@@ -13,9 +13,10 @@ void ScrollView::SetContent(engine::Element* content) {
     return;
   }
   content_ = content;
+  contentLife_ = content != nullptr ? content->LifeToken() : std::weak_ptr<void>();
 }
 
-bool ScrollView::ContentUsable() const { return content_ != nullptr && !content_->IsDestroyed(); }
+bool ScrollView::ContentUsable() const { return content_ != nullptr && !contentLife_.expired() && !content_->IsDestroyed(); }
 
 engine::Vec2 ScrollView::Range() const {
   const engine::Rect v = element().rect();

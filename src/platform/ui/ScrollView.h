@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Geometry.h"
@@ -31,7 +33,8 @@ class ScrollView : public engine::Component, public IDragBeginHandler, public ID
   bool vertical() const { return vertical_; }
   void SetVertical(bool enabled) { vertical_ = enabled; }
 
-  engine::Element* content() const { return content_; }
+  // The content, or null when none is set or it has been destroyed.
+  engine::Element* content() const { return ContentUsable() ? content_ : nullptr; }
   // `content` must be a child of this view's element (or null).
   void SetContent(engine::Element* content);
 
@@ -60,6 +63,7 @@ class ScrollView : public engine::Component, public IDragBeginHandler, public ID
   bool ContentUsable() const;
 
   engine::Element* content_ = nullptr;
+  std::weak_ptr<void> contentLife_;
   bool horizontal_ = true;
   bool vertical_ = true;
   bool dragging_ = false;

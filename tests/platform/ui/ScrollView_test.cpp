@@ -108,7 +108,7 @@ TEST_F(ScrollViewTest, DraggingMovesTheContentAndClampsItAtBothEnds) {
   EXPECT_FLOAT_EQ(content.rect().y, -350);
 }
 
-TEST_F(ScrollViewTest, ContentThatFitsRestsAtTheTopLeft) {
+TEST_F(ScrollViewTest, ContentThatFitsRestsAtTheTopLeftAndDestroyedContentIsLetGo) {
   engine::Element& viewport = runtime.screen().CreateRoot("viewport");
   viewport.SetRect({0, 0, 100, 200});
   engine::Element& content = viewport.CreateChild("content");
@@ -117,6 +117,12 @@ TEST_F(ScrollViewTest, ContentThatFitsRestsAtTheTopLeft) {
   view.SetContent(&content);
   view.SetNormalizedPosition({0.5f, 0.5f});
   EXPECT_EQ(content.rect(), (engine::Rect{0, 50, 80, 150}));
+  EXPECT_EQ(view.normalizedPosition(), (Vec2{0, 1}));
+
+  runtime.screen().Destroy(content);
+  runtime.Step();
+  EXPECT_EQ(view.content(), nullptr);
+  view.SetNormalizedPosition({1, 0});
   EXPECT_EQ(view.normalizedPosition(), (Vec2{0, 1}));
 }
 
