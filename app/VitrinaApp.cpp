@@ -2,11 +2,16 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
+#include "catalogue/API.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/net/ClientLimits.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
@@ -17,6 +22,7 @@ namespace vitrina {
 namespace {
 
 constexpr int kExitStartFailure = 1;
+constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
 
 }  // namespace
@@ -53,12 +59,31 @@ int RunVitrina(const std::vector<std::string>& args) {
   runtime.SetService(data_folder);
   runtime.SetService(std::make_shared<store::PreferenceStore>(*data_folder));
   runtime.SetService(std::make_shared<store::CredentialStore>(*data_folder));
-  runtime.SetService(std::make_shared<AppSettings>(std::move(*settings.settings)));
+  auto app_settings = std::make_shared<AppSettings>(std::move(*settings.settings));
+  net::ClientLimits limits;
+  limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");
+  runtime.SetService(app_settings);
+  try {
+    runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread(), limits));
+  } catch (const std::runtime_error& failure) {
+    Log::Error(std::string("the HTTP client cannot start: ") + failure.what());
+    return kExitStartFailure;
+  }
+
+  // Subscribed before the screen loads: the start-up refresh begins in the store's start step
+  // and may end inside it.
+  std::optional<bool> refreshed;
+  API::OnRefreshCompleted.Subscribe([&refreshed](bool success) { refreshed = success; }, &refreshed);
 
   Log::Info("Vitrina starting with the data folder " + data_dir.string());
   runtime.screen().Load(BuildBootstrapScreen);
-  runtime.RunRealtime(nullptr, options.frames);
-  return 0;
+  if (!(options.untilRefreshed && refreshed)) {
+    runtime.RunRealtime([&] { return options.untilRefreshed && refreshed.has_value(); }, options.frames);
+  }
+  API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  if (!options.untilRefreshed) return 0;
+  if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
+  return refreshed == true ? 0 : kExitRefreshFailed;
 }
 
 }  // namespace vitrina

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "account/PlayerData.h"
+#include "catalogue/API.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -40,6 +41,37 @@ void BBDD::Awake() {
   } else if (_instance.Get() != own) {
     screen().Destroy(element());
   }
+}
+
+void BBDD::Start() {
+  Component::Start();
+  runtime().screenSettings().multiTouchEnabled = false;
+  runtime().screenSettings().targetFrameRate = 60;
+  Init();
+  Refresh();
+}
+
+void BBDD::OnDestroy() {
+  Component::OnDestroy();
+  while (API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(this))) {
+  }
+}
+
+void BBDD::Refresh() {
+  if (tapadillo != nullptr) tapadillo->SetActive(true);
+  API::OnRefreshCompleted.Subscribe([this](bool b) { OnRefreshCompleted(b); }, this);
+  API::Refresh();
+}
+
+void BBDD::OnRefreshCompleted(bool b) {
+  API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(this));
+  if (!b) {
+    engine::Log::Error("ERROR");
+    return;
+  }
+  engine::Log::Info("BBDD Actualizada");
+  if (tapadillo != nullptr) tapadillo->SetActive(false);
+  onCatalogueReloaded.Raise(mainScrollerController);
 }
 
 void BBDD::Init() {

@@ -62,6 +62,7 @@ std::string Fault::Describe() const {
   if (httpStatus) add("status:" + std::to_string(*httpStatus));
   if (replyCode) add("code:" + std::to_string(*replyCode));
   if (replyError) add("error:" + std::to_string(*replyError));
+  if (replacementBody) add("body:replaced");
   if (body == Body::Malformed) add("body:malformed");
   if (body == Body::Truncated) add("body:truncated");
   if (delay.count() > 0) add("delay:" + std::to_string(delay.count()));

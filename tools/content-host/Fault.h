@@ -19,6 +19,9 @@ struct Fault {
   // Malformed: the reply with its first character replaced, so it is not JSON;
   // Truncated: the first half of the reply, as a complete HTTP reply.
   Body body = Body::Intact;
+  // Sent in place of the reply's body, whatever the reply would have been (before Malformed or
+  // Truncated apply). Not on the command line.
+  std::optional<std::string> replacementBody;
   std::chrono::milliseconds delay{0};  // before anything is sent
   bool stall = false;  // the status line and headers, then nothing until the host stops
   bool drop = false;   // the connection is closed with no reply at all

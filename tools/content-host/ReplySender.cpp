@@ -19,6 +19,7 @@ std::string ReplySender::Send(const HostServer& server, const httplib::Request& 
     server.Stall(response, body.size());
     return std::to_string(status) + " stalled";
   }
+  if (fault && fault->replacementBody) body = *fault->replacementBody;
   if (fault && fault->body == Fault::Body::Malformed && !body.empty()) body[0] = '<';
   if (fault && fault->body == Fault::Body::Truncated) body.resize(body.size() / 2);
   const std::size_t bytes = body.size();

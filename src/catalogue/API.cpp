@@ -1,0 +1,364 @@
+#include "catalogue/API.h"
+
+#include <algorithm>
+#include <any>
+#include <charconv>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "account/PlayerData.h"
+#include "catalogue/BBDD.h"
+#include "catalogue/SQLManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/JsonMapping.h"
+#include "platform/store/DateTime.h"
+#include "util/AppSettings.h"
+
+// Index:
+//   1. state, and its link to the runtime
+//   2. the driver: Refresh, DoNextRequest, Completed
+//   3. the category list
+//   4. the content lists
+
+namespace vitrina {
+
+namespace {
+
+constexpr int kReplySuccess = 200;
+constexpr const char* kCoverPreferred = "/grey/800x452/";
+constexpr const char* kCoverFamily = "/grey/";
+
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+}
+
+store::DateTime ParseDateOrMin(const std::string& text) {
+  return store::ParseDateTime(text).value_or(store::MinDateTime());
+}
+
+}  // namespace
+
+// 1. state, and its link to the runtime
+
+// A service of the runtime in which a refresh ran: it goes with the runtime and takes the
+// refresh's static state with it.
+class API::RuntimeLink {
+ public:
+  RuntimeLink() = default;
+  ~RuntimeLink() { API::Forget(); }
+  RuntimeLink(const RuntimeLink&) = delete;
+  RuntimeLink& operator=(const RuntimeLink&) = delete;
+};
+
+bool API::fetching = false;
+bool API::force = false;
+engine::Event<bool> API::OnRefreshCompleted = API::InitialOnRefreshCompleted();
+std::vector<std::shared_ptr<net::HttpRequest>> API::requests;
+std::vector<Rubric> API::rubs;
+const std::vector<std::string> API::rubricWhiteList = {"59281", "59251", "59227", "59219", "59269", "59215"};
+std::uint64_t API::refreshNumber = 0;
+std::string API::songsAddress;
+
+engine::Event<bool> API::InitialOnRefreshCompleted() {
+  engine::Event<bool> event;
+  event.Subscribe([](bool) { PlayerData::SetLoadedData(true); });
+  return event;
+}
+
+void API::Forget() {
+  fetching = false;
+  force = false;
+  requests.clear();
+  rubs.clear();
+  songsAddress.clear();
+  ++refreshNumber;
+  OnRefreshCompleted = InitialOnRefreshCompleted();
+}
+
+void API::ClearAll() {
+  requests.clear();
+  rubs.clear();
+  force = false;
+}
+
+std::string API::ContentAddress(std::string_view path) {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  const AppSettings* settings = runtime != nullptr ? runtime->Service<AppSettings>() : nullptr;
+  bool complete = true;
+  const auto setting = [&](const char* key) {
+    std::optional<std::string> value = settings != nullptr ? settings->Get(key) : std::nullopt;
+    if (!value) {
+      engine::Log::Error(std::string("API: the setting \"") + key + "\" is missing");
+      complete = false;
+    }
+    return value.value_or("");
+  };
+  const std::string host = setting(AppSettings::kContentHost);
+  const std::string key = setting(AppSettings::kContentApiKey);
+  const std::string secret = setting(AppSettings::kContentApiSecret);
+  if (!complete) return {};
+  std::string address = host + std::string(path);
+  ReplaceAll(address, "[API_KEY]", key);
+  ReplaceAll(address, "[API_SECRET]", secret);
+  ReplaceAll(address, "[CMPID]", CMPID);
+  ReplaceAll(address, "[LNG]", LNG);
+  ReplaceAll(address, "[CTY]", CTY);
+  return address;
+}
+
+net::HttpClient& API::Client() {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  net::HttpClient* client = runtime != nullptr ? runtime->Service<net::HttpClient>() : nullptr;
+  if (client == nullptr) throw std::runtime_error("no HTTP client is registered");
+  return *client;
+}
+
+std::int32_t API::ParseId(const std::string& text, std::string_view what) {
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) {
+    throw std::invalid_argument(std::string(what) + " \"" + text + "\" is not a 32-bit integer");
+  }
+  return value;
+}
+
+// 2. the driver
+
+void API::Refresh() {
+  if (fetching) return;
+  ClearAll();
+  fetching = true;
+  const std::uint64_t refresh = ++refreshNumber;
+  if (engine::Runtime* runtime = engine::Runtime::Current(); runtime != nullptr && !runtime->Service<RuntimeLink>()) {
+    runtime->SetService(std::make_shared<RuntimeLink>());
+  }
+  try {
+    // The settings are read before the transaction begins, so a refresh that cannot be made
+    // does not touch the catalogue file at all.
+    const std::string address = ContentAddress(rubricsURL);
+    if (address.empty()) {
+      Completed(false);
+      return;
+    }
+    songsAddress = ContentAddress(songsURL);
+    net::HttpClient& client = Client();
+    BBDD::Store().BeginTransaction();
+    const std::shared_ptr<net::HttpRequest> request =
+        client.Create(address, net::Method::Get, [refresh](net::HttpRequest& done, const net::HttpResponse* response) {
+          OnRubricListReceived(refresh, done, response);
+        });
+    request->SetCacheEnabled(false);
+    request->SetBodyParser([](const std::string& body) -> std::any { return net::FromJson<RubricApiResponse>(body); });
+    request->Send();
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("API: the refresh could not start: ") + failure.what());
+    Completed(false);
+  }
+}
+
+void API::DoNextRequest() {
+  if (requests.empty()) Completed(true);
+}
+
+void API::Completed(bool success) {
+  if (!fetching) return;
+  fetching = false;
+  if (success) {
+    try {
+      VideoRubricPair::DeletePairsWithoutVideoOrRubric();
+      VideoRubricPair::DeleteVideosWithoutRubric();
+      BBDD::Store().Commit();
+    } catch (const std::exception& failure) {
+      engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
+      success = false;
+    }
+  }
+  if (!success) Abandon();
+  OnRefreshCompleted.Raise(success);
+}
+
+void API::Abandon() {
+  try {
+    SQLManager* store = BBDD::Instance();
+    if (store != nullptr && store->IsInTransaction()) store->Rollback();
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("API: the refresh could not be rolled back: ") + failure.what());
+  }
+  for (const std::shared_ptr<net::HttpRequest>& request : requests) request->Abort();
+}
+
+// 3. the category list
+
+void API::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response) {
+  if (!fetching || refresh != refreshNumber) return;
+  try {
+    if (response == nullptr || request.state() != net::RequestState::Finished) {
+      Completed(false);
+      return;
+    }
+    const RubricApiResponse& reply = response->Parsed<RubricApiResponse>();
+    if (reply.code != kReplySuccess || reply.error != 0 || !reply.data.data) {
+      Completed(false);
+      return;
+    }
+    rubs.clear();
+    for (Rubric& rubric : GetRubrics(reply)) {
+      const std::string id = std::to_string(rubric.Id);
+      if (std::find(rubricWhiteList.begin(), rubricWhiteList.end(), id) != rubricWhiteList.end()) {
+        rubs.push_back(std::move(rubric));
+      }
+    }
+    UpdateNormalRubrics();
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("API: the category list failed: ") + failure.what());
+    Completed(false);
+  }
+}
+
+std::vector<Rubric> API::GetRubrics(const RubricApiResponse& json) {
+  std::vector<Rubric> rubrics;
+  if (!json.data.data) return rubrics;
+  rubrics.reserve(json.data.data->size());
+  for (const RubricJson& entry : *json.data.data) {
+    const store::DateTime date = ParseDateOrMin(entry.rub_upd_date);
+    const std::int32_t id = ParseId(entry.rub_id, "rub_id");
+    const std::int32_t order = ParseId(entry.rub_cmp_order, "rub_cmp_order");
+    rubrics.emplace_back(id, entry.rub_label, order, date);
+  }
+  return rubrics;
+}
+
+std::vector<Rubric> API::GetDeletedRubrics(const std::vector<Rubric>& rubrics) {
+  std::vector<Rubric> deleted;
+  for (Rubric& stored : Rubric::GetAll()) {
+    const bool listed = std::any_of(rubrics.begin(), rubrics.end(), [&](const Rubric& r) { return r.Id == stored.Id; });
+    if (!listed) deleted.push_back(std::move(stored));
+  }
+  return deleted;
+}
+
+std::vector<Rubric> API::GetUpdatedRubrics(const std::vector<Rubric>& rubrics) {
+  if (force) return rubrics;
+  const std::vector<Rubric> stored = Rubric::GetAll();
+  std::vector<Rubric> updated;
+  for (const Rubric& x : rubrics) {
+    const auto same = std::find_if(stored.begin(), stored.end(), [&](const Rubric& s) { return s.Id == x.Id; });
+    if (same == stored.end() || same->UpdateDate < x.UpdateDate) updated.push_back(x);
+  }
+  return updated;
+}
+
+void API::UpdateNormalRubrics() {
+  Rubric::DeleteAll(GetDeletedRubrics(rubs));
+  for (const Rubric& rubric : GetUpdatedRubrics(rubs)) RefreshVideos(rubric, TRubric::Normal);
+  DoNextRequest();
+}
+
+// 4. the content lists
+
+void API::RefreshVideos(const Rubric& r, TRubric t) {
+  std::string address = songsAddress;
+  ReplaceAll(address, "[RUBID]", std::to_string(r.Id));
+  const std::shared_ptr<net::HttpRequest> request = Client().Create(
+      std::move(address), net::Method::Get,
+      [refresh = refreshNumber, r, t](net::HttpRequest& done, const net::HttpResponse* response) {
+        OnContentListReceived(refresh, done, response, r, t);
+      });
+  request->SetCacheEnabled(false);
+  request->SetBodyParser([](const std::string& body) -> std::any { return net::FromJson<VideoApiResponse>(body); });
+  request->Send();
+  requests.push_back(request);
+}
+
+void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response,
+                                const Rubric& r, TRubric t) {
+  // A reply of a refresh that has ended would write outside its transaction: it writes nothing.
+  if (!fetching || refresh != refreshNumber) return;
+  try {
+    if (response == nullptr || request.state() != net::RequestState::Finished) {
+      Completed(false);
+      return;
+    }
+    const VideoApiResponse& reply = response->Parsed<VideoApiResponse>();
+    if (reply.code != kReplySuccess || reply.error != 0 || !reply.data.data) {
+      Completed(false);
+      return;
+    }
+    const std::vector<Video> songs = GetVideos(reply, t, r);
+    VideoRubricPair::DeleteAll(GetDeletedPairsFromRubric(r.Id, songs));
+    Video::SaveAll(songs);
+    if (t == TRubric::Normal) r.Save();
+    std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending.get() == &request; });
+    DoNextRequest();
+  } catch (const std::exception& failure) {
+    engine::Log::Error("API: the content list of category " + std::to_string(r.Id) + " failed: " + failure.what());
+    Completed(false);
+  }
+}
+
+std::vector<Video> API::GetVideos(const VideoApiResponse& json, TRubric /*t: no effect*/, const Rubric& r) {
+  std::vector<Video> videos;
+  if (!json.data.data) return videos;
+  const std::vector<VideoJson>& items = *json.data.data;
+  videos.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const VideoJson& item = items[i];
+    const store::DateTime contentDate = ParseDateOrMin(item.ctt_upd_date);
+    const store::DateTime campaignDate = ParseDateOrMin(item.cmp_upd_date);
+    if (item.vod_version.size() < 3) continue;
+
+    const std::string* cover = nullptr;
+    for (const char* marker : {kCoverPreferred, kCoverFamily}) {
+      const auto found = std::find_if(item.ctt_cover_url.begin(), item.ctt_cover_url.end(),
+                                      [&](const std::string& url) { return url.find(marker) != std::string::npos; });
+      if (found != item.ctt_cover_url.end()) {
+        cover = &*found;
+        break;
+      }
+    }
+    if (cover == nullptr && !item.ctt_cover_url.empty()) cover = &item.ctt_cover_url.front();
+
+    const std::int32_t id = ParseId(item.ctt_id, "ctt_id");
+    const store::DateTime date = contentDate > campaignDate ? contentDate : campaignDate;
+    const std::string& videoUrl = item.vod_version[2].v_url;
+    if (cover == nullptr) throw std::runtime_error("content item " + item.ctt_id + " has no cover picture");
+
+    Video video(id, item.ctt_label, date, videoUrl, *cover);
+    video.Pairs = std::vector<VideoRubricPair>{VideoRubricPair(id, r.Id, static_cast<std::int32_t>(i))};
+    videos.push_back(std::move(video));
+  }
+  return videos;
+}
+
+std::vector<VideoRubricPair> API::GetDeletedPairsFromRubric(std::int32_t rubricId, const std::vector<Video>& songs) {
+  std::unordered_set<std::int32_t> listed;
+  listed.reserve(songs.size());
+  for (const Video& song : songs) listed.insert(song.Id);
+  std::vector<VideoRubricPair> deleted;
+  for (VideoRubricPair& pair : VideoRubricPair::GetRubricPairs(rubricId)) {
+    if (!listed.contains(pair.VideoId)) deleted.push_back(pair);
+  }
+  return deleted;
+}
+
+std::vector<Video> API::GetUpdatedVideosFromRubric(std::int32_t rubricId, const std::vector<Video>& videos) {
+  const std::vector<Video> stored = Video::GetAllFromRubric(rubricId);
+  if (force) return videos;
+  std::vector<Video> updated;
+  for (const Video& x : videos) {
+    const auto same = std::find_if(stored.begin(), stored.end(), [&](const Video& s) { return s.Id == x.Id; });
+    if (same == stored.end() || same->UpdateDate < x.UpdateDate) updated.push_back(x);
+  }
+  return updated;
+}
+
+}  // namespace vitrina

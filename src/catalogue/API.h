@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Rubric.h"
+#include "catalogue/RubricApiResponse.h"
+#include "catalogue/Video.h"
+#include "catalogue/VideoApiResponse.h"
+#include "catalogue/VideoRubricPair.h"
+#include "platform/engine/Event.h"
+
+namespace vitrina {
+
+namespace net {
+class HttpClient;
+class HttpRequest;
+class HttpResponse;
+}  // namespace net
+
+// The refresh of the catalogue from the content host, all of it inside one transaction of the
+// store (BBDD::Instance):
+//   1. Refresh() begins the transaction and requests the category list;
+//   2. its reply keeps the white-listed categories, deletes the stored ones no longer listed and
+//      sends one content list request for each new or changed category, all at once;
+//   3. each content reply replaces the category's links and videos, then the category record;
+//   4. when nothing is pending, links and videos without a category are removed and the
+//      transaction is committed. Any failure rolls back every write of the refresh and aborts the
+//      requests still on their way.
+// The end is announced once per refresh through OnRefreshCompleted.
+//
+// It reads the runtime services AppSettings (content_host, content_api_key, content_api_secret)
+// and net::HttpClient; a missing one is logged as an error and fails the refresh. Addresses carry
+// the key and the secret in their query, so log lines show them only through net::RedactUrl.
+//
+// State is static, for one runtime at a time: when the runtime in which a refresh ran goes away,
+// the state returns to how the process started (no refresh running, no pending request,
+// OnRefreshCompleted with only its first subscriber, `force` off).
+// UI thread only; the HTTP client delivers every completion there, one at a time.
+class API {
+ public:
+  // The kind of a category's content request. The refresh always uses Normal; Deleted has no caller.
+  enum class TRubric { Normal = 0, Deleted = 1 };
+
+  // Campaign, language and country sent with every request.
+  static constexpr const char* CMPID = "2779";
+  static constexpr const char* LNG = "ES";
+  static constexpr const char* CTY = "ES";
+
+  // Paths and queries of the two requests, after the content host address. Each placeholder is
+  // replaced by plain text, every occurrence, in the order [API_KEY], [API_SECRET], [CMPID],
+  // [LNG], [CTY] and then [RUBID]; nothing is URL-encoded.
+  static constexpr const char* rubricsURL =
+      "/Rubric/List.json?api_key=[API_KEY]&api_secret_key=[API_SECRET]&p=all&cmp=[CMPID]&lng=[LNG]&cty=[CTY]";
+  static constexpr const char* songsURL =
+      "/Content/List.json?api_key=[API_KEY]&api_secret_key=[API_SECRET]&p=all&preview_inf=true&vod_version_inf=true"
+      "&cmp=[CMPID]&rub=[RUBID]&lng=[LNG]&cty=[CTY]";
+
+  // True from the start of a refresh until its end (committed or rolled back).
+  static bool fetching;
+  // When true as the category list reply is handled, every listed category counts as changed.
+  // Cleared at the start of every refresh.
+  static bool force;
+  // Raised once at the end of every refresh, with true for success. Its first subscriber, there
+  // from the start, sets PlayerData::SetLoadedData(true) whatever the result.
+  static engine::Event<bool> OnRefreshCompleted;
+
+  // Starts a refresh unless one is running (a caller's subscription to OnRefreshCompleted is then
+  // served when the running one ends). A refresh that cannot start (a missing setting or
+  // service) ends at once, inside this call, with false.
+  static void Refresh();
+
+ private:
+  class RuntimeLink;
+
+  // The content list requests of the running refresh not yet handled with success. Emptied at
+  // the start of the next refresh.
+  static std::vector<std::shared_ptr<net::HttpRequest>> requests;
+  // The white-listed categories of the latest category list reply, in reply order.
+  static std::vector<Rubric> rubs;
+  // The category ids the app shows, as decimal text.
+  static const std::vector<std::string> rubricWhiteList;
+  // Counts refreshes, so that a completion of an ended refresh is told apart and writes nothing.
+  static std::uint64_t refreshNumber;
+  // The content list address of the running refresh with every placeholder but [RUBID] replaced.
+  static std::string songsAddress;
+
+  static void ClearAll();
+  static std::vector<Rubric> GetRubrics(const RubricApiResponse& json);
+  static std::vector<Rubric> GetDeletedRubrics(const std::vector<Rubric>& rubrics);
+  static std::vector<Rubric> GetUpdatedRubrics(const std::vector<Rubric>& rubrics);
+  static void UpdateNormalRubrics();
+  static void RefreshVideos(const Rubric& r, TRubric t);
+  static void DoNextRequest();
+  static void Completed(bool success);
+
+  // The completion of the category list request of refresh number `refresh`.
+  static void OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response);
+  // The completion of the content list request of category `r` of refresh number `refresh`.
+  static void OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response,
+                                    const Rubric& r, TRubric t);
+
+  static std::vector<Video> GetVideos(const VideoApiResponse& json, TRubric t, const Rubric& r);
+  static std::vector<VideoRubricPair> GetDeletedPairsFromRubric(std::int32_t rubricId, const std::vector<Video>& songs);
+  // The elements of `videos` new in the category or newer than the stored copy (all of them
+  // when `force` is set). The content list handler stores every video and does not call it.
+  static std::vector<Video> GetUpdatedVideosFromRubric(std::int32_t rubricId, const std::vector<Video>& videos);
+
+  // The address template `path` after the content host address, with the key, secret, campaign,
+  // language and country put in. Empty, with an error line naming the key, when a setting is
+  // missing.
+  static std::string ContentAddress(std::string_view path);
+  // The runtime's HTTP client. Throws std::runtime_error when none is registered.
+  static net::HttpClient& Client();
+  // `text` as a 32-bit decimal integer. Throws std::invalid_argument naming `what`.
+  static std::int32_t ParseId(const std::string& text, std::string_view what);
+  // Rolls the store's transaction back and aborts the requests still on their way.
+  static void Abandon();
+  // Back to how the process started; the runtime's RuntimeLink calls it as the runtime goes.
+  static void Forget();
+  static engine::Event<bool> InitialOnRefreshCompleted();
+};
+
+}  // namespace vitrina

@@ -1,0 +1,305 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RefreshFixture.h"
+#include "content-host/Fault.h"
+#include "content-host/HostServer.h"
+
+namespace vitrina {
+namespace {
+
+using contenthost::Fault;
+using testing::RefreshTest;
+
+store::DateTime At(const char* text) { return store::ParseDateTime(text).value(); }
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+  contenthost::HostServer probe([](httplib::Server&) {});
+  probe.Start();
+  const int port = probe.port();
+  probe.Stop();
+  return port;
+}
+
+class CatalogueRefreshTest : public RefreshTest {
+ protected:
+  CatalogueRefreshTest() { host.SetCatalogue(SmallCatalogue()); }
+
+  void Restart(const std::function<void(AppSettings&)>& edit = nullptr) {
+    host.ResetCounts();
+    log.Clear();
+    Launch(edit);
+  }
+};
+
+TEST_F(CatalogueRefreshTest, AFirstRefreshStoresTheWhiteListedCategoriesWithTheirVideos) {
+  NewRuntime();
+  PlayerData::SetLoadedData(false);
+  LoadScreen();
+  EXPECT_TRUE(API::fetching);
+  EXPECT_TRUE(cover->activeSelf());
+  WaitForRefresh();
+
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_TRUE(PlayerData::LoadedData());
+  EXPECT_FALSE(Store().IsInTransaction());
+  EXPECT_EQ(log.Count("BBDD Actualizada"), 1);
+  EXPECT_FALSE(cover->activeSelf());
+  EXPECT_EQ(reloads, 1);
+  EXPECT_FALSE(runtime->screenSettings().multiTouchEnabled);
+  EXPECT_EQ(runtime->screenSettings().targetFrameRate, 60);
+
+  // Categories in the table's natural order, with the reply's label, order and date.
+  EXPECT_EQ(Rubric::GetAll(), (std::vector<Rubric>{Rubric(59227, "Música", 4, At("2024-03-03 12:00:00")),
+                                                   Rubric(59251, "Deportes", 3, At("2024-03-02 12:00:00")),
+                                                   Rubric(59281, "Noticias", 1, At("2024-03-01 12:00:00"))}));
+  EXPECT_EQ(VideoIds(59281), (std::vector<std::int32_t>{1001, 1002, 1003}));
+  EXPECT_EQ(VideoIds(59251), (std::vector<std::int32_t>{2001, 1002}));
+  EXPECT_EQ(VideoIds(59227), (std::vector<std::int32_t>{3001}));
+  EXPECT_EQ(Video::Get(1002), Video(1002, "Vídeo 1002", At("2024-02-01 10:00:00"), Asset("/vod/1002/2.m3u8"),
+                                    Asset("/img/grey/800x452/1002.jpg")));
+  EXPECT_THAT(VideoRubricPair::GetVideoPairs(1002),
+              ::testing::UnorderedElementsAre(VideoRubricPair(1002, 59281, 1), VideoRubricPair(1002, 59251, 1)));
+  EXPECT_FALSE(Video::Get(9001).has_value());
+
+  // One category list and one content list per white-listed category, with the fixed query.
+  EXPECT_EQ(host.RequestCount(kRubricPath), 1);
+  EXPECT_EQ(host.RequestCount(kContentPath), 3);
+  EXPECT_EQ(host.RequestCount(kContentPath, "12345"), 0);
+  EXPECT_EQ(host.LastQuery(kRubricPath), (std::map<std::string, std::string>{{"api_key", kKey},
+                                                                             {"api_secret_key", kSecret},
+                                                                             {"p", "all"},
+                                                                             {"cmp", "2779"},
+                                                                             {"lng", "ES"},
+                                                                             {"cty", "ES"}}));
+  std::map<std::string, std::string> content = host.LastQuery(kContentPath);
+  content.erase("rub");
+  EXPECT_EQ(content, (std::map<std::string, std::string>{{"api_key", kKey},
+                                                         {"api_secret_key", kSecret},
+                                                         {"p", "all"},
+                                                         {"preview_inf", "true"},
+                                                         {"vod_version_inf", "true"},
+                                                         {"cmp", "2779"},
+                                                         {"lng", "ES"},
+                                                         {"cty", "ES"}}));
+  // The key and the secret travel in every address, and no log line shows them.
+  for (const std::string& line : log.Texts()) {
+    EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
+    EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+  }
+}
+
+TEST_F(CatalogueRefreshTest, AnUnchangedCatalogueCostsOneRequestAndRewritesNothing) {
+  Launch();
+  const std::vector<std::string> before = Dump();
+  // Labels and titles that change without a date change are not picked up.
+  host.EditCatalogue([](contenthost::Catalogue& c) {
+    contenthost::CatalogueCategory news = *c.FindCategory("59281");
+    news.label = "Nuevas noticias";
+    c.PutCategory(news);
+    contenthost::CatalogueItem item = *c.FindItem("1001");
+    item.label = "Otro título";
+    c.PutItem(item);
+  });
+
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(host.TotalRequests(), 1);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(CatalogueRefreshTest, OnlyCategoriesWithALaterDateAreFetchedAgain) {
+  Launch();
+  host.EditCatalogue([](contenthost::Catalogue& c) {
+    c.SetCategoryDate("59251", "2024-03-02 12:00:01");  // later by a second: changed
+    c.SetCategoryDate("59227", "2024-03-03 11:00:00");  // earlier than stored: unchanged
+    contenthost::CatalogueCategory sports = *c.FindCategory("59251");
+    sports.label = "Deportes hoy";
+    sports.order = "9";
+    c.PutCategory(sports);
+    c.AddItem("59251", Item("2002"), 0);
+    c.AddItem("59227", Item("3002"));
+  });
+
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(host.RequestCount(kContentPath), 1);
+  EXPECT_EQ(host.RequestCount(kContentPath, "59251"), 1);
+  EXPECT_EQ(Rubric::Get(59251), Rubric(59251, "Deportes hoy", 9, At("2024-03-02 12:00:01")));
+  EXPECT_EQ(VideoIds(59251), (std::vector<std::int32_t>{2002, 2001, 1002}));
+  EXPECT_EQ(VideoIds(59227), (std::vector<std::int32_t>{3001}));
+  EXPECT_EQ(Rubric::Get(59227)->UpdateDate, At("2024-03-03 12:00:00"));
+}
+
+TEST_F(CatalogueRefreshTest, ACategoryNoLongerListedGoesWithItsLinksAndTheVideosOnlyItHad) {
+  Launch();
+  host.EditCatalogue([](contenthost::Catalogue& c) { c.RemoveCategory("59251"); });
+
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(host.RequestCount(kContentPath), 0);
+  EXPECT_FALSE(Rubric::Get(59251).has_value());
+  EXPECT_TRUE(VideoRubricPair::GetRubricPairs(59251).empty());
+  EXPECT_FALSE(Video::Get(2001).has_value());
+  // 1002 is still in 59281.
+  EXPECT_EQ(VideoRubricPair::GetVideoPairs(1002), std::vector<VideoRubricPair>{VideoRubricPair(1002, 59281, 1)});
+}
+
+TEST_F(CatalogueRefreshTest, OnlyWhiteListedCategoriesAreKept) {
+  Launch();
+  // A stored category that is not white-listed (an earlier white list's) is deleted.
+  Rubric(777, "Antigua", 1, At("2024-01-01 00:00:00")).Save();
+  Video video(7001, "Solo en la antigua", At("2024-01-01 00:00:00"), "v", "i");
+  video.Pairs = std::vector<VideoRubricPair>{VideoRubricPair(7001, 777, 0)};
+  video.Save();
+
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_FALSE(Rubric::Get(777).has_value());
+  EXPECT_FALSE(Video::Get(7001).has_value());
+  EXPECT_EQ(Rubric::GetAll().size(), 3u);
+
+  // A list whose white-listed part is empty leaves an empty catalogue, with no content request.
+  host.EditCatalogue([](contenthost::Catalogue& c) {
+    for (const char* id : {"59281", "59251", "59227"}) c.RemoveCategory(id);
+  });
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(host.RequestCount(kContentPath), 0);
+  EXPECT_TRUE(Dump().empty());
+}
+
+TEST_F(CatalogueRefreshTest, ACategoryDateThatDoesNotParseCountsAsTheMinimumDate) {
+  host.EditCatalogue([](contenthost::Catalogue& c) { c.SetCategoryDate("59281", "el martes"); });
+  Launch();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(Rubric::Get(59281)->UpdateDate, store::MinDateTime());
+  EXPECT_EQ(VideoIds(59281).size(), 3u);
+
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(host.RequestCount(kContentPath), 0);
+}
+
+TEST_F(CatalogueRefreshTest, AReplyWithHttpStatus500AndAValidBodyIsAccepted) {
+  host.SetFault(kRubricPath, "", Fault::Parse("status:500"));
+  host.SetFault(kContentPath, "", Fault::Parse("status:500"));
+  Launch();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(Rubric::GetAll().size(), 3u);
+}
+
+// Every way the category list can fail ends the refresh once with false and leaves the catalogue
+// exactly as it was, though the host has changes that a successful refresh would write.
+TEST_F(CatalogueRefreshTest, AFailedCategoryListLeavesTheCatalogueAsItWas) {
+  Launch();
+  const std::vector<std::string> before = Dump();
+  host.EditCatalogue([](contenthost::Catalogue& c) {
+    c.RemoveCategory("59251");
+    c.BumpCategoryDate("59281");
+  });
+  const auto replaced = [](std::string body) {
+    Fault fault;
+    fault.replacementBody = std::move(body);
+    return fault;
+  };
+  const std::string deep = std::string(100, '[') + std::string(100, ']');
+  const int closed = ClosedPort();
+  struct Case {
+    const char* name;
+    std::optional<Fault> fault;
+    std::function<void(AppSettings&)> settings;
+    const char* logged;  // a fragment of an error line, or null
+  };
+  const std::vector<Case> cases = {
+      {"connection refused", std::nullopt,
+       [&](AppSettings& s) { s.Set(AppSettings::kContentHost, "http://127.0.0.1:" + std::to_string(closed)); },
+       nullptr},
+      {"stalled reply", Fault::Parse("stall"), nullptr, nullptr},
+      {"dropped connection", Fault::Parse("drop"), nullptr, nullptr},
+      {"not JSON", Fault::Parse("body:malformed"), nullptr, "not valid JSON"},
+      {"truncated", Fault::Parse("body:truncated"), nullptr, "not valid JSON"},
+      {"reply code", Fault::Parse("code:500"), nullptr, nullptr},
+      {"reply error", Fault::Parse("error:1"), nullptr, nullptr},
+      {"refused key", std::nullopt, [](AppSettings& s) { s.Set(AppSettings::kContentApiKey, "key_wrong"); }, nullptr},
+      {"no list", replaced(R"({"data":{},"code":200,"error":0})"), nullptr, nullptr},
+      {"code of the wrong type", replaced(R"({"data":{"data":[]},"code":"200","error":0})"), nullptr, "code"},
+      {"id of the wrong type",
+       replaced(R"({"data":{"data":[{"rub_id":59281,"rub_label":"x","rub_cmp_order":"1","rub_upd_date":""}]},)"
+                R"("code":200,"error":0})"),
+       nullptr, "rub_id"},
+      {"id past 32 bits",
+       replaced(R"({"data":{"data":[{"rub_id":"4294967296","rub_label":"x","rub_cmp_order":"1","rub_upd_date":""}]},)"
+                R"("code":200,"error":0})"),
+       nullptr, "4294967296"},
+      {"order not a number",
+       replaced(R"({"data":{"data":[{"rub_id":"59281","rub_label":"x","rub_cmp_order":"uno","rub_upd_date":""}]},)"
+                R"("code":200,"error":0})"),
+       nullptr, "rub_cmp_order"},
+      {"deep nesting", replaced(R"({"data":{"data":)" + deep + R"(},"code":200,"error":0})"), nullptr, "not valid JSON"},
+      {"no content host", std::nullopt, [](AppSettings& s) { s.Set(AppSettings::kContentHost, ""); }, "content_host"},
+      {"no key", std::nullopt, [](AppSettings& s) { s.Set(AppSettings::kContentApiKey, ""); }, "content_api_key"},
+      {"no secret", std::nullopt, [](AppSettings& s) { s.Set(AppSettings::kContentApiSecret, ""); },
+       "content_api_secret"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.ClearFaults();
+    if (c.fault) host.SetFault(kRubricPath, "", *c.fault);
+    NewRuntime(c.settings);
+    PlayerData::SetLoadedData(false);
+    log.Clear();
+    LoadScreen();
+    WaitForRefresh();
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_TRUE(PlayerData::LoadedData());
+    EXPECT_EQ(log.Count("ERROR"), 1);
+    EXPECT_TRUE(cover->activeSelf());
+    EXPECT_EQ(reloads, 0);
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
+    }
+    EXPECT_FALSE(Store().IsInTransaction());
+    EXPECT_EQ(Dump(), before);
+  }
+}
+
+TEST_F(CatalogueRefreshTest, RefreshCalledTwiceRunsOneRefreshAndServesBothCallers) {
+  NewRuntime();
+  LoadScreen();
+  bbdd->Refresh();
+  WaitForRefresh();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(host.RequestCount(kRubricPath), 1);
+  EXPECT_EQ(log.Count("BBDD Actualizada"), 2);
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(API::OnRefreshCompleted.CountOf(bbdd), 0u);
+}
+
+TEST_F(CatalogueRefreshTest, ARuntimeThatGoesDuringARefreshLeavesTheNextOneClean) {
+  host.SetFault(kContentPath, "59281", Fault::Parse("delay:200"));
+  NewRuntime();
+  LoadScreen();
+  while (host.RequestCount(kContentPath) < 3) {
+    runtime->mainThread().WaitForPost(std::chrono::milliseconds(10));
+    runtime->Step();
+  }
+  ASSERT_TRUE(API::fetching);
+  runtime.reset();
+  EXPECT_FALSE(API::fetching);
+  EXPECT_EQ(API::OnRefreshCompleted.Count(), 1u);
+
+  host.ClearFaults();
+  Launch();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(Rubric::GetAll().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vitrina

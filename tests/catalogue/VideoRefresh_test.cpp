@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RefreshFixture.h"
+#include "content-host/Fault.h"
+
+namespace vitrina {
+namespace {
+
+using contenthost::Fault;
+using testing::RefreshTest;
+
+store::DateTime At(const char* text) { return store::ParseDateTime(text).value(); }
+
+class VideoRefreshTest : public RefreshTest {
+ protected:
+  VideoRefreshTest() { host.SetCatalogue(SmallCatalogue()); }
+
+  // Changes the host's catalogue and marks the category changed.
+  void Change(const std::string& category, const std::function<void(contenthost::Catalogue&)>& edit) {
+    host.EditCatalogue([&](contenthost::Catalogue& c) {
+      edit(c);
+      c.BumpCategoryDate(category);
+    });
+  }
+
+  void Restart() {
+    host.ResetCounts();
+    log.Clear();
+    Launch();
+  }
+};
+
+TEST_F(VideoRefreshTest, ItemsWithFewerThanThreeVersionsAreSkippedAndLaterItemsKeepTheirPlace) {
+  Launch();
+  ASSERT_EQ(VideoIds(59281), (std::vector<std::int32_t>{1001, 1002, 1003}));
+  Change("59281", [](contenthost::Catalogue& c) {
+    c.AddItem("59281", Item("1001", 3), 0);
+    c.AddItem("59281", Item("1002", 2), 1);
+    c.AddItem("59281", Item("1003", 4), 2);
+  });
+
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(VideoRubricPair::GetRubricPairs(59281),
+            (std::vector<VideoRubricPair>{VideoRubricPair(1001, 59281, 0), VideoRubricPair(1003, 59281, 2)}));
+  EXPECT_EQ(Video::Get(1001)->VideoUrl, Asset("/vod/1001/2.m3u8"));
+  // 1002 lost its link here, and stays as a video of 59251 only.
+  EXPECT_EQ(VideoRubricPair::GetVideoPairs(1002), std::vector<VideoRubricPair>{VideoRubricPair(1002, 59251, 1)});
+}
+
+TEST_F(VideoRefreshTest, TheCoverIsThePreferredSizeThenTheGreyFamilyThenTheFirstPicture) {
+  struct Case {
+    const char* id;
+    std::vector<std::string> covers;
+    std::string chosen;
+  };
+  const std::vector<Case> cases = {
+      {"4001",
+       {"http://pics/a.jpg", "http://pics/grey/400x225/b.jpg", "http://pics/grey/800x452/c.jpg",
+        "http://pics/grey/800x452/d.jpg"},
+       "http://pics/grey/800x452/c.jpg"},
+      {"4002", {"http://pics/a.jpg", "http://pics/grey/400x225/b.jpg", "http://pics/grey/200x113/c.jpg"},
+       "http://pics/grey/400x225/b.jpg"},
+      {"4003", {"http://pics/a.jpg", "http://pics/b.jpg"}, "http://pics/a.jpg"},
+      {"4004", {"http://pics/grey/800x452/only.jpg"}, "http://pics/grey/800x452/only.jpg"},
+  };
+  host.EditCatalogue([&](contenthost::Catalogue& c) {
+    for (const Case& k : cases) c.AddItem("59227", Item(k.id, 3, k.covers));
+  });
+  Launch();
+  ASSERT_EQ(outcomes, std::vector<bool>{true});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.id);
+    EXPECT_EQ(Video::Get(std::stoi(k.id))->ImageUrl, k.chosen);
+  }
+}
+
+TEST_F(VideoRefreshTest, TheVideoDateIsTheLaterOfTheContentAndCampaignDates) {
+  struct Case {
+    const char* id;
+    const char* content;
+    const char* campaign;
+    store::DateTime expected;
+  };
+  const std::vector<Case> cases = {
+      {"5001", "2024-05-02 10:00:00", "2024-05-01 10:00:00", At("2024-05-02 10:00:00")},
+      {"5002", "2024-05-01 10:00:00", "2024-05-02 10:00:00", At("2024-05-02 10:00:00")},
+      {"5003", "ayer", "2024-05-01 10:00:00", At("2024-05-01 10:00:00")},
+      {"5004", "2024-05-01T10:00:00Z", "", At("2024-05-01 10:00:00")},
+      {"5005", "", "nunca", store::MinDateTime()},
+  };
+  host.EditCatalogue([&](contenthost::Catalogue& c) {
+    for (const Case& k : cases) c.AddItem("59227", Item(k.id, 3, std::nullopt, k.content, k.campaign));
+  });
+  Launch();
+  ASSERT_EQ(outcomes, std::vector<bool>{true});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.id);
+    EXPECT_EQ(Video::Get(std::stoi(k.id))->UpdateDate, k.expected);
+  }
+}
+
+TEST_F(VideoRefreshTest, AVideoInTwoCategoriesHasOneRowAndKeepsItWhenItLeavesOne) {
+  Launch();
+  EXPECT_EQ(Video::GetAll().size(), 5u);
+  EXPECT_EQ(VideoRubricPair::GetVideoPairs(1002).size(), 2u);
+
+  Change("59281", [](contenthost::Catalogue& c) { c.RemoveItem("59281", "1002"); });
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(VideoRubricPair::GetVideoPairs(1002), std::vector<VideoRubricPair>{VideoRubricPair(1002, 59251, 1)});
+  EXPECT_TRUE(Video::Get(1002).has_value());
+}
+
+TEST_F(VideoRefreshTest, AnEmptyListEmptiesTheCategoryAndStoresIt) {
+  Launch();
+  Change("59251", [](contenthost::Catalogue& c) {
+    c.RemoveItem("59251", "2001");
+    c.RemoveItem("59251", "1002");
+  });
+  Restart();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_TRUE(VideoRubricPair::GetRubricPairs(59251).empty());
+  EXPECT_GT(Rubric::Get(59251)->UpdateDate, At("2024-03-02 12:00:00"));
+  EXPECT_FALSE(Video::Get(2001).has_value());
+  EXPECT_TRUE(Video::Get(1002).has_value());
+}
+
+TEST_F(VideoRefreshTest, OneCategoryIsWrittenInTheOrderStaleLinksVideosLinksCategory) {
+  Launch();
+  // Temporary triggers on the store's own connection record every write that follows.
+  store::Database& database = Store().database();
+  database.Execute("CREATE TEMP TABLE writes (what TEXT)");
+  database.Execute(
+      "CREATE TEMP TRIGGER w1 AFTER INSERT ON \"Video\" BEGIN INSERT INTO writes VALUES ('video ' || NEW.Id); END");
+  database.Execute(
+      "CREATE TEMP TRIGGER w2 AFTER INSERT ON \"VideoRubricPair\" BEGIN INSERT INTO writes VALUES ('link ' || "
+      "NEW.VideoId || ' ' || NEW.RubricId || ' ' || NEW.\"Order\"); END");
+  database.Execute(
+      "CREATE TEMP TRIGGER w3 AFTER DELETE ON \"VideoRubricPair\" BEGIN INSERT INTO writes VALUES ('unlink ' || "
+      "OLD.VideoId || ' ' || OLD.RubricId); END");
+  database.Execute(
+      "CREATE TEMP TRIGGER w4 AFTER INSERT ON \"Rubric\" BEGIN INSERT INTO writes VALUES ('rubric ' || NEW.Id); END");
+  Change("59281", [](contenthost::Catalogue& c) {
+    c.RemoveItem("59281", "1002");
+    c.RemoveItem("59281", "1003");
+    c.AddItem("59281", Item("1004"), 0);
+  });
+
+  bbdd->Refresh();
+  WaitForRefresh();
+  ASSERT_EQ(outcomes, (std::vector<bool>{true, true}));
+  std::vector<std::string> writes;
+  for (const Rubric& row : database.Query<Rubric>("SELECT what AS \"Label\" FROM writes ORDER BY rowid")) {
+    writes.push_back(row.Label);
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"unlink 1002 59281", "unlink 1003 59281", "video 1004", "video 1001",
+                                              "link 1004 59281 0", "link 1001 59281 1", "rubric 59281"}));
+  EXPECT_FALSE(Video::Get(1003).has_value());
+}
+
+// Every way a content list can fail ends the refresh once with false and undoes every write of
+// the refresh, the deletion of a category and the other categories' content included.
+TEST_F(VideoRefreshTest, AFailedContentListUndoesTheWholeRefresh) {
+  Launch();
+  const std::vector<std::string> before = Dump();
+  host.EditCatalogue([](contenthost::Catalogue& c) {
+    c.RemoveCategory("59227");
+    c.AddItem("59281", Item("1004"), 0);
+    c.AddItem("59251", Item("2002"), 0);
+    c.BumpCategoryDate("59281");
+    c.BumpCategoryDate("59251");
+  });
+  const auto replaced = [](std::string list) {
+    Fault fault;
+    fault.replacementBody = R"({"data":{"data":)" + list + R"(},"code":200,"error":0})";
+    return fault;
+  };
+  const std::string item = R"("ctt_label":"x","vod_version":[{"v_url":"a"},{"v_url":"b"},{"v_url":"c"}],)"
+                           R"("ctt_cover_url":["http://pics/a.jpg"])";
+  struct Case {
+    const char* name;
+    Fault fault;
+    const char* logged;  // a fragment of an error line, or null
+  };
+  const std::vector<Case> cases = {
+      {"stalled reply", Fault::Parse("stall"), nullptr},
+      {"dropped connection", Fault::Parse("drop"), nullptr},
+      {"not JSON", Fault::Parse("body:malformed"), "not valid JSON"},
+      {"truncated", Fault::Parse("body:truncated"), "not valid JSON"},
+      {"reply code", Fault::Parse("code:404"), nullptr},
+      {"reply error", Fault::Parse("error:1"), nullptr},
+      {"no list", replaced("null"), nullptr},
+      {"id of the wrong type", replaced(R"([{"ctt_id":2001,)" + item + "}]"), "ctt_id"},
+      {"id past 32 bits", replaced(R"([{"ctt_id":"2147483648",)" + item + "}]"), "2147483648"},
+      {"id not a number", replaced(R"([{"ctt_id":"20x1",)" + item + "}]"), "20x1"},
+      {"versions of the wrong type", replaced(R"([{"ctt_id":"2001","vod_version":"c"}])"), "vod_version"},
+      {"deep nesting", replaced(std::string(80, '[') + std::string(80, ']')), "not valid JSON"},
+      {"no cover", replaced(R"([{"ctt_id":"2001","vod_version":[{"v_url":"a"},{"v_url":"b"},{"v_url":"c"}]}])"),
+       "cover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.ClearFaults();
+    host.SetFault(kContentPath, "59251", c.fault);
+    NewRuntime();
+    log.Clear();
+    LoadScreen();
+    WaitForRefresh();
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_EQ(log.Count("ERROR"), 1);
+    EXPECT_TRUE(cover->activeSelf());
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
+    }
+    EXPECT_FALSE(Store().IsInTransaction());
+    EXPECT_EQ(Dump(), before);
+  }
+}
+
+TEST_F(VideoRefreshTest, AFailureAbortsThePendingRequestWhoseLateEndChangesNothing) {
+  host.SetFault(kContentPath, "59281", Fault::Parse("error:1,times:1"));
+  host.SetFault(kContentPath, "59251", Fault::Parse("delay:300,times:1"));
+  NewRuntime();
+  LoadScreen();
+  WaitForRefresh();
+  ASSERT_EQ(outcomes, std::vector<bool>{false});
+  EXPECT_TRUE(Dump().empty());
+
+  // A new refresh at once: the aborted request of the failed one ends during it and is ignored.
+  bbdd->Refresh();
+  WaitForRefresh();
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+  int aborted = 0;
+  for (const std::string& line : log.Texts()) {
+    aborted += line.find("rub=59251") != std::string::npos && line.find("-> Aborted") != std::string::npos;
+  }
+  EXPECT_EQ(aborted, 1);
+  StepFor(std::chrono::milliseconds(400));
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+  EXPECT_EQ(host.RequestCount(kContentPath, "59251"), 2);
+  EXPECT_EQ(VideoIds(59251), (std::vector<std::int32_t>{2001, 1002}));
+  EXPECT_EQ(Rubric::GetAll().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vitrina
