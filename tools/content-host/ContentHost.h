@@ -20,7 +20,9 @@ namespace vitrina::contenthost {
 // catalogue that can change between requests, with fault injection and request counts.
 // Start, Stop and the accessors may be called from any one thread; handlers run on the server's.
 //
-//   ContentHost host({.apiKey = "key_abcde", .apiSecret = "..."}, CatalogueGenerator::Generate(7, 20));
+//   HostSettings settings;
+//   settings.apiKey = ...;  settings.apiSecret = ...;
+//   ContentHost host(settings, CatalogueGenerator::Generate(7, 20));
 //   host.Start();                 // a free port
 //   host.address();               // "http://127.0.0.1:PORT"
 //   host.SetFault(ContentApi::kContentPath, "59281", Fault::Parse("status:500"));

@@ -49,6 +49,8 @@ void HostServer::Start(int port) {
   port_ = bound;
   server_ = std::move(server);
   thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+  // A stop() that comes before the server runs would be lost.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void HostServer::Stop() {

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content-host/Fault.h"
+#include "content-host/HostCommandLine.h"
+
+namespace vitrina::contenthost {
+namespace {
+
+TEST(FaultTest, ReadsEveryItemAndRefusesUnknownOnes) {
+  const Fault fault = Fault::Parse("status:500,code:404,error:1,body:truncated,delay:250,stall,drop,times:2");
+  EXPECT_EQ(fault.httpStatus, 500);
+  EXPECT_EQ(fault.replyCode, 404);
+  EXPECT_EQ(fault.replyError, 1);
+  EXPECT_EQ(fault.body, Fault::Body::Truncated);
+  EXPECT_EQ(fault.delay, std::chrono::milliseconds(250));
+  EXPECT_TRUE(fault.stall);
+  EXPECT_TRUE(fault.drop);
+  EXPECT_EQ(fault.times, 2);
+  EXPECT_EQ(Fault::Parse("body:malformed").Describe(), "body:malformed");
+  for (const char* bad : {"", "status", "status:5x", "body:broken", "explode", "delay:-"}) {
+    EXPECT_THROW(Fault::Parse(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST(HostCommandLineTest, ReadsOptionsAndNamesWhatIsWrong) {
+  const HostCommandLine line = HostCommandLine::Parse({"--api-key", "key_abcde", "--api-secret", "s", "--generate",
+                                                       "--seed", "9", "--videos-per-category", "3", "--port", "8080",
+                                                       "--fault", "/Rubric/List.json=drop", "--quiet"});
+  EXPECT_EQ(line.settings.apiKey, "key_abcde");
+  EXPECT_TRUE(line.generate);
+  EXPECT_EQ(line.seed, 9u);
+  EXPECT_EQ(line.videosPerCategory, 3);
+  EXPECT_EQ(line.port, 8080);
+  EXPECT_EQ(line.faults, std::vector<std::string>{"/Rubric/List.json=drop"});
+  EXPECT_FALSE(line.settings.echoLog);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--api-secret", "s", "--generate"}, "--api-key is required"},
+      {{"--api-key", "k", "--generate"}, "--api-secret is required"},
+      {{"--api-key", "k", "--api-secret", "s"}, "either --catalogue DIR or --generate"},
+      {{"--api-key", "k", "--api-secret", "s", "--generate", "--catalogue", "dir"}, "either --catalogue DIR or --generate"},
+      {{"--api-key", "k", "--api-secret", "s", "--generate", "--port", "70000"}, "--port needs a whole number"},
+      {{"--api-key", "k", "--api-secret", "s", "--generate", "--seed"}, "--seed needs a value"},
+      {{"--api-key", "k", "--api-secret", "s", "--generate", "--colour"}, "unknown option --colour"},
+  };
+  for (const Case& c : cases) {
+    try {
+      HostCommandLine::Parse(c.args);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(HostProcessTest, RunsAsAChildProcessUntilItIsTerminated) {
+  const std::string program = std::string(VITRINA_BINARY_DIR) + "/tools/content-host/vitrina-content-host";
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(program.c_str(), program.c_str(), "--api-key", "key_abcde", "--api-secret", "s3cr3t", "--generate",
+          "--videos-per-category", "2", "--fault", "/Content/List.json@59281=status:500", "--quiet",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* output = fdopen(out[0], "r");
+  char first[128] = {};
+  ASSERT_NE(std::fgets(first, sizeof first, output), nullptr) << "no output from " << program;
+  int port = 0;
+  ASSERT_EQ(std::sscanf(first, "listening on 127.0.0.1:%d", &port), 1) << first;
+
+  httplib::Client http("127.0.0.1", port);
+  const auto rubrics = http.Get("/Rubric/List.json?api_key=key_abcde&api_secret_key=s3cr3t&p=all&cmp=2779&lng=ES&cty=ES");
+  ASSERT_TRUE(rubrics);
+  EXPECT_EQ(rubrics->status, 200);
+  const auto faulty = http.Get(
+      "/Content/List.json?api_key=key_abcde&api_secret_key=s3cr3t&p=all&preview_inf=true&vod_version_inf=true"
+      "&cmp=2779&rub=59281&lng=ES&cty=ES");
+  ASSERT_TRUE(faulty);
+  EXPECT_EQ(faulty->status, 500);
+  http.stop();
+
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::fclose(output);
+}
+
+}  // namespace
+}  // namespace vitrina::contenthost
