@@ -34,6 +34,7 @@ void HostServer::Start(int port) {
   auto server = std::make_unique<httplib::Server>();
   server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server->set_keep_alive_timeout(1);
+  server->set_tcp_nodelay(true);
   routes_(*server);
   int bound = port;
   if (port == 0) {

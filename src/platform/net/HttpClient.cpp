@@ -45,12 +45,20 @@ std::string Describe(const HttpRequest& request) {
   text.append(" -> ");
   text.append(ToString(request.state()));
   if (const HttpResponse* response = request.response()) {
-    text.append(" " + std::to_string(response->statusCode()) + " (" + std::to_string(response->body().size()) +
-                " bytes)");
+    text.push_back(' ');
+    text.append(std::to_string(response->statusCode()));
+    text.append(" (");
+    text.append(std::to_string(response->body().size()));
+    text.append(" bytes)");
   } else if (!request.error().empty()) {
-    text.append(": " + request.error());
+    text.append(": ");
+    text.append(request.error());
   }
-  if (request.retries() > 0) text.append(", after " + std::to_string(request.retries()) + " retry");
+  if (request.retries() > 0) {
+    text.append(", after ");
+    text.append(std::to_string(request.retries()));
+    text.append(" retry");
+  }
   return text;
 }
 
