@@ -151,6 +151,7 @@ TEST_F(NetTest, TheCompletionRunsOnTheUiThreadFromAFrameStepNeverBefore) {
     callback_thread = std::this_thread::get_id();
     in_frame = runtime.InFrame();
   });
+  EXPECT_EQ(request->state(), RequestState::Queued);
   request->Send();
   EXPECT_EQ(request->state(), RequestState::Processing);
   EXPECT_EQ(http.pendingCount(), 1u);
