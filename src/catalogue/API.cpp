@@ -66,6 +66,7 @@ std::vector<Rubric> API::rubs;
 const std::vector<std::string> API::rubricWhiteList = {"59281", "59251", "59227", "59219", "59269", "59215"};
 std::uint64_t API::refreshNumber = 0;
 std::string API::songsAddress;
+long long API::busyFrame = -1;
 
 engine::Event<bool> API::InitialOnRefreshCompleted() {
   engine::Event<bool> event;
@@ -79,6 +80,7 @@ void API::Forget() {
   requests.clear();
   rubs.clear();
   songsAddress.clear();
+  busyFrame = -1;
   ++refreshNumber;
   OnRefreshCompleted = InitialOnRefreshCompleted();
 }
@@ -165,8 +167,25 @@ void API::Refresh() {
   }
 }
 
+bool API::PostponeIfFrameTaken(std::function<void()> step) {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (runtime == nullptr) return false;
+  const long long frame = runtime->time().frameCount();
+  if (busyFrame == frame) {
+    runtime->mainThread().Post(std::move(step));
+    return true;
+  }
+  busyFrame = frame;
+  return false;
+}
+
 void API::DoNextRequest() {
-  if (requests.empty()) Completed(true);
+  if (!requests.empty()) return;
+  const std::uint64_t refresh = refreshNumber;
+  const bool postponed = PostponeIfFrameTaken([refresh] {
+    if (fetching && refresh == refreshNumber) DoNextRequest();
+  });
+  if (!postponed) Completed(true);
 }
 
 void API::Completed(bool success) {
@@ -274,7 +293,17 @@ void API::RefreshVideos(const Rubric& r, TRubric t) {
         OnContentListReceived(refresh, done, response, r, t);
       });
   request->SetCacheEnabled(false);
-  request->SetBodyParser([](const std::string& body) -> std::any { return net::FromJson<VideoApiResponse>(body); });
+  // Runs on the network thread: it reads nothing but the body and its own copies of r and t.
+  request->SetBodyParser([r, t](const std::string& body) -> std::any {
+    ContentReply parsed;
+    parsed.reply = net::FromJson<VideoApiResponse>(body);
+    try {
+      parsed.songs = GetVideos(parsed.reply, t, r);
+    } catch (...) {
+      parsed.failure = std::current_exception();
+    }
+    return parsed;
+  });
   request->Send();
   requests.push_back(request);
 }
@@ -283,17 +312,23 @@ void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request
                                 const Rubric& r, TRubric t) {
   // A reply of a refresh that has ended would write outside its transaction: it writes nothing.
   if (!fetching || refresh != refreshNumber) return;
+  const bool postponed = PostponeIfFrameTaken([refresh, kept = request.shared_from_this(), r, t] {
+    OnContentListReceived(refresh, *kept, kept->response(), r, t);
+  });
+  if (postponed) return;
   try {
     if (response == nullptr || request.state() != net::RequestState::Finished) {
       Completed(false);
       return;
     }
-    const VideoApiResponse& reply = response->Parsed<VideoApiResponse>();
+    const ContentReply& parsed = response->Parsed<ContentReply>();
+    const VideoApiResponse& reply = parsed.reply;
     if (reply.code != kReplySuccess || reply.error != 0 || !reply.data.data) {
       Completed(false);
       return;
     }
-    const std::vector<Video> songs = GetVideos(reply, t, r);
+    if (parsed.failure) std::rethrow_exception(parsed.failure);
+    const std::vector<Video>& songs = parsed.songs;
     VideoRubricPair::DeleteAll(GetDeletedPairsFromRubric(r.Id, songs));
     Video::SaveAll(songs);
     if (t == TRubric::Normal) r.Save();

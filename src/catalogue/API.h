@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +37,12 @@ class HttpResponse;
 // It reads the runtime services AppSettings (content_host, content_api_key, content_api_secret)
 // and net::HttpClient; a missing one is logged as an error and fails the refresh. Addresses carry
 // the key and the secret in their query, so log lines show them only through net::RedactUrl.
+//
+// Frame budget: a content reply is parsed and turned into records on the HTTP client's network
+// thread; the UI thread only writes. At most one category's writes, or the clean-up and commit
+// at the end, run in one frame: a reply that arrives when the frame has had its share is handled
+// whole in a later frame, in arrival order, so one category's writes never interleave with
+// another's.
 //
 // State is static, for one runtime at a time: when the runtime in which a refresh ran goes away,
 // the state returns to how the process started (no refresh running, no pending request,
@@ -76,6 +84,14 @@ class API {
  private:
   class RuntimeLink;
 
+  // A content list reply as the network thread leaves it: the reply and, unless converting it
+  // failed, its videos (GetVideos), for the handler to use once the reply has been checked.
+  struct ContentReply {
+    VideoApiResponse reply;
+    std::vector<Video> songs;
+    std::exception_ptr failure;
+  };
+
   // The content list requests of the running refresh not yet handled with success. Emptied at
   // the start of the next refresh.
   static std::vector<std::shared_ptr<net::HttpRequest>> requests;
@@ -87,6 +103,8 @@ class API {
   static std::uint64_t refreshNumber;
   // The content list address of the running refresh with every placeholder but [RUBID] replaced.
   static std::string songsAddress;
+  // The frame that has run a category's writes or the end of the refresh; -1 for none.
+  static long long busyFrame;
 
   static void ClearAll();
   static std::vector<Rubric> GetRubrics(const RubricApiResponse& json);
@@ -117,6 +135,9 @@ class API {
   static net::HttpClient& Client();
   // `text` as a 32-bit decimal integer. Throws std::invalid_argument naming `what`.
   static std::int32_t ParseId(const std::string& text, std::string_view what);
+  // True when the current frame has already run a category's writes or the end of the refresh:
+  // `step` is then posted to run in a later frame. Otherwise the frame is taken for the caller.
+  static bool PostponeIfFrameTaken(std::function<void()> step);
   // Rolls the store's transaction back and aborts the requests still on their way.
   static void Abandon();
   // Back to how the process started; the runtime's RuntimeLink calls it as the runtime goes.

@@ -162,6 +162,30 @@ TEST_F(VideoRefreshTest, OneCategoryIsWrittenInTheOrderStaleLinksVideosLinksCate
   EXPECT_FALSE(Video::Get(1003).has_value());
 }
 
+TEST_F(VideoRefreshTest, RepliesThatArriveTogetherAreWrittenOneCategoryPerFrameAndTheCommitInAFrameOfItsOwn) {
+  NewRuntime();
+  LoadScreen();
+  const auto waitForPosted = [&](std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (runtime->mainThread().Pending() < count && std::chrono::steady_clock::now() < deadline) {
+      runtime->mainThread().WaitForPost(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(runtime->mainThread().Pending(), count);
+  };
+  waitForPosted(1);
+  runtime->Step();  // the category list: three content requests go out
+  waitForPosted(3);
+  for (std::size_t stored = 1; stored <= 3; ++stored) {
+    runtime->Step();
+    EXPECT_EQ(Rubric::GetAll().size(), stored);
+    EXPECT_TRUE(API::fetching);
+  }
+  runtime->Step();
+  EXPECT_FALSE(API::fetching);
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(Video::GetAll().size(), 5u);
+}
+
 // Every way a content list can fail ends the refresh once with false and undoes every write of
 // the refresh, the deletion of a category and the other categories' content included.
 TEST_F(VideoRefreshTest, AFailedContentListUndoesTheWholeRefresh) {
