@@ -130,6 +130,14 @@ boost::json::object Catalogue::RubricListReply() const {
 boost::json::object Catalogue::ContentListReply(const std::string& categoryId, const std::string& assetBase) const {
   boost::json::array list;
   const CatalogueCategory* category = FindCategory(categoryId);
+  // The categories listing each item of this one, in list order, gathered in one pass.
+  std::map<std::string, std::vector<std::string>> listing;
+  for (const std::string& id : category->items) listing[id];
+  for (const CatalogueCategory& other : categories_) {
+    for (const std::string& id : other.items) {
+      if (const auto it = listing.find(id); it != listing.end()) it->second.push_back(other.id);
+    }
+  }
   for (const std::string& id : category->items) {
     const CatalogueItem* item = FindItem(id);
     if (item == nullptr) continue;
@@ -140,7 +148,7 @@ boost::json::object Catalogue::ContentListReply(const std::string& categoryId, c
     entry["ctt_upd_date"] = item->updated;
     entry["cmp_upd_date"] = item->campaignUpdated;
     boost::json::array rubs;
-    for (const std::string& rub : CategoriesListing(id)) rubs.emplace_back(rub);
+    for (const std::string& rub : listing[id]) rubs.emplace_back(rub);
     entry["ctt_rub"] = std::move(rubs);
     boost::json::array versions;
     for (const std::string& version : item->versions) {
