@@ -6,11 +6,11 @@
 #include "platform/engine/Runtime.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
+#include "util/SoundManager.h"
 
 namespace vitrina {
 
 PlayerData* PlayerData::instance = nullptr;
-std::function<void(int)> PlayerData::soundEffectPlayer = [](int) {};
 
 namespace {
 
@@ -84,7 +84,8 @@ int PlayerData::Coins() { return GetInt("Coins", 100); }
 void PlayerData::SetCoins(int value) {
   const bool more = value > Coins();
   SetInt("Coins", value);
-  if (more && soundEffectPlayer) soundEffectPlayer(kCoinSound);
+  if (!more) return;
+  if (SoundManager* sounds = SoundManager::instance()) sounds->PlaySound(kCoinSound);
 }
 
 bool PlayerData::RateApp() { return GetBool("RateApp", false); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -34,15 +33,12 @@ class PlayerData : public engine::Component {
   // The registered component, or null.
   static PlayerData* instance;
 
-  // Plays the interface sound effect of this number; does nothing until the app points it at
-  // its sound player. Called by SetCoins on the UI thread.
-  static std::function<void(int)> soundEffectPlayer;
-
   static bool FirstAccess();
   static void SetFirstAccess(bool value);
   static bool Sound();
   static void SetSound(bool value);
-  // Setting more coins than are stored plays sound effect 1.
+  // Setting more coins than are stored plays sound effect 1 on SoundManager::instance(), when
+  // there is one.
   static int Coins();
   static void SetCoins(int value);
   static bool RateApp();

@@ -9,13 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Element.h"
 #include "platform/engine/Runtime.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/SilentAudioSink.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
 #include "support/FileContents.h"
 #include "support/StoredSettings.h"
 #include "support/TempDir.h"
+#include "util/SoundManager.h"
 
 namespace vitrina {
 namespace {
@@ -72,7 +77,6 @@ constexpr const char* kPassword = "Cl4ve-muy-secreta";
 class PlayerDataTest : public ::testing::Test {
  protected:
   void SetUp() override { Restart(); }
-  void TearDown() override { PlayerData::soundEffectPlayer = [](int) {}; }
 
   // Reopens both stores from their files, as the next start of the app would.
   void Restart() { testing::UseStoredSettings(runtime, dir.path()); }
@@ -140,6 +144,17 @@ TEST_F(PlayerDataTest, LoggedInBeforeReadsTrueWhateverIsStored) {
 }
 
 TEST_F(PlayerDataTest, MoreCoinsThanStoredPlaySoundEffectOne) {
+  auto sink = std::make_shared<media::SilentAudioSink>();
+  runtime.SetService<media::AudioBackend>(sink);
+  runtime.screen().Load([](engine::Screen& s) {
+    engine::Element& sounds = s.CreateRoot("SoundManager");
+    SoundManager& manager = sounds.AddComponent<SoundManager>();
+    manager.menuMusic = &sounds.AddComponent<media::AudioSource>();
+    const std::filesystem::path folder = std::filesystem::path(VITRINA_SOURCE_DIR) / "assets" / "sounds";
+    for (const char* name : {"0-tap.wav", "1-coin.wav", "2-blip.wav", "3-chime.wav", "4-page.wav"}) {
+      manager.fxClips.push_back(media::AudioClip::Load(folder / name));
+    }
+  });
   struct Case {
     int stored;  // -1: no value stored yet, which compares as 100
     int next;
@@ -150,13 +165,17 @@ TEST_F(PlayerDataTest, MoreCoinsThanStoredPlaySoundEffectOne) {
     SCOPED_TRACE(::testing::Message() << c.stored << " -> " << c.next);
     Preferences().DeleteKey("Coins");
     if (c.stored >= 0) Preferences().SetInt("Coins", c.stored);
-    std::vector<int> played;
-    PlayerData::soundEffectPlayer = [&played](int sound) { played.push_back(sound); };
+    sink->Clear();
     PlayerData::SetCoins(c.next);
-    EXPECT_EQ(played, c.plays ? std::vector<int>{1} : std::vector<int>{});
+    EXPECT_EQ(sink->playedNames(), c.plays ? std::vector<std::string>{"1-coin.wav"} : std::vector<std::string>{});
     Restart();
     EXPECT_EQ(PlayerData::Coins(), c.next);
   }
+}
+
+TEST_F(PlayerDataTest, CoinsCanBeSetWithNoSoundManagerLoaded) {
+  PlayerData::SetCoins(PlayerData::Coins() + 1);
+  EXPECT_EQ(PlayerData::Coins(), 101);
 }
 
 TEST_F(PlayerDataTest, AchievementsAreFlagsUnderThePrefixFollowedByTheId) {
