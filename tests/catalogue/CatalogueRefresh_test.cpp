@@ -282,6 +282,33 @@ TEST_F(CatalogueRefreshTest, RefreshCalledTwiceRunsOneRefreshAndServesBothCaller
   EXPECT_EQ(API::OnRefreshCompleted.CountOf(bbdd), 0u);
 }
 
+TEST_F(CatalogueRefreshTest, ForceSetDuringARefreshFetchesEveryListedCategory) {
+  Launch();
+  NewRuntime();
+  host.ResetCounts();
+  LoadScreen();
+  // Each refresh clears it as it starts, so it counts only when set while the list is awaited.
+  API::force = true;
+  WaitForRefresh();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(host.RequestCount(kContentPath), 3);
+
+  host.ResetCounts();
+  Launch();
+  EXPECT_FALSE(API::force);
+  EXPECT_EQ(host.RequestCount(kContentPath), 0);
+}
+
+TEST_F(CatalogueRefreshTest, AStoreElementDestroyedDuringARefreshIsNotCalledAtItsEnd) {
+  NewRuntime();
+  LoadScreen();
+  runtime->screen().Destroy(bbdd->element());
+  WaitForRefresh();
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  EXPECT_EQ(log.Count("ERROR"), 0);
+  EXPECT_EQ(API::OnRefreshCompleted.Count(), 2u);  // the first subscriber and this test's
+}
+
 TEST_F(CatalogueRefreshTest, ARuntimeThatGoesDuringARefreshLeavesTheNextOneClean) {
   host.SetFault(kContentPath, "59281", Fault::Parse("delay:200"));
   NewRuntime();
