@@ -295,10 +295,10 @@ void API::RefreshVideos(const Rubric& r, TRubric t) {
   request->SetCacheEnabled(false);
   // Runs on the network thread: it reads nothing but the body and its own copies of r and t.
   request->SetBodyParser([r, t](const std::string& body) -> std::any {
-    ContentReply parsed;
-    parsed.reply = net::FromJson<VideoApiResponse>(body);
+    const VideoApiResponse reply = net::FromJson<VideoApiResponse>(body);
+    ContentReply parsed{reply.code, reply.error, reply.data.data.has_value(), {}, nullptr};
     try {
-      parsed.songs = GetVideos(parsed.reply, t, r);
+      parsed.songs = GetVideos(reply, t, r);
     } catch (...) {
       parsed.failure = std::current_exception();
     }
@@ -322,8 +322,7 @@ void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request
       return;
     }
     const ContentReply& parsed = response->Parsed<ContentReply>();
-    const VideoApiResponse& reply = parsed.reply;
-    if (reply.code != kReplySuccess || reply.error != 0 || !reply.data.data) {
+    if (parsed.code != kReplySuccess || parsed.error != 0 || !parsed.hasList) {
       Completed(false);
       return;
     }

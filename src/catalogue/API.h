@@ -84,10 +84,13 @@ class API {
  private:
   class RuntimeLink;
 
-  // A content list reply as the network thread leaves it: the reply and, unless converting it
-  // failed, its videos (GetVideos), for the handler to use once the reply has been checked.
+  // A content list reply as the network thread leaves it: what the handler checks and, unless
+  // converting it failed, its videos (GetVideos), for the handler to use once the checks pass.
+  // The reply's own records are freed on the network thread, where they were made.
   struct ContentReply {
-    VideoApiResponse reply;
+    int code = 0;
+    int error = 0;
+    bool hasList = false;  // the `data` array was there (it may be empty)
     std::vector<Video> songs;
     std::exception_ptr failure;
   };
