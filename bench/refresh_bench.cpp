@@ -94,8 +94,11 @@ struct RefreshRun {
   double wallMs = 0;
   double longestStepMs = 0;
   int frames = 0;
+  int slowSteps = 0;  // steps longer than a 60 Hz frame
   bool success = false;
 };
+
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 RefreshRun RunRefresh(const std::filesystem::path& folder) {
   engine::Runtime runtime;
@@ -118,12 +121,16 @@ RefreshRun RunRefresh(const std::filesystem::path& folder) {
     element.AddComponent<SQLManager>();
     element.AddComponent<BBDD>();
   });
-  run.longestStepMs = Milliseconds(Clock::now() - start);
+  const auto record = [&run](double ms) {
+    run.longestStepMs = std::max(run.longestStepMs, ms);
+    run.slowSteps += ms > kFrameMs ? 1 : 0;
+  };
+  record(Milliseconds(Clock::now() - start));
   while (API::fetching) {
     runtime.mainThread().WaitForPost(std::chrono::milliseconds(5));
     const Clock::time_point step = Clock::now();
     runtime.Step();
-    run.longestStepMs = std::max(run.longestStepMs, Milliseconds(Clock::now() - step));
+    record(Milliseconds(Clock::now() - step));
     ++run.frames;
   }
   run.wallMs = Milliseconds(Clock::now() - start);
@@ -204,22 +211,30 @@ void Quiet() {
 void BM_FullRefresh(benchmark::State& state) {
   Quiet();
   const std::vector<std::string> replies = ShownReplies();
-  double wall = 0, longest = 0, floor = 0;
+  double wall = 0, floor = 0;
+  int slow = 0, frames = 0;
+  std::vector<double> longest;
   for (auto _ : state) {
     ScratchFolder folder;
     const RefreshRun run = RunRefresh(folder.path());
     if (!run.success) state.SkipWithError("the refresh failed");
     wall += run.wallMs;
-    longest = std::max(longest, run.longestStepMs);
+    longest.push_back(run.longestStepMs);
+    slow += run.slowSteps;
+    frames += run.frames;
     floor += Floor(replies, folder.path());
   }
   const double n = static_cast<double>(state.iterations());
+  std::sort(longest.begin(), longest.end());
   state.counters["refresh_ms"] = wall / n;
-  state.counters["longest_step_ms"] = longest;
+  state.counters["longest_step_ms"] = longest.back();
+  state.counters["median_longest_step_ms"] = longest[longest.size() / 2];
+  state.counters["steps_over_16ms"] = slow / n;
+  state.counters["frames"] = frames / n;
   state.counters["floor_ms"] = floor / n;
   state.counters["refresh_per_floor"] = wall / floor;
 }
-BENCHMARK(BM_FullRefresh)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRefresh)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnchangedRefresh(benchmark::State& state) {
   Quiet();
