@@ -81,13 +81,19 @@ TEST_F(ActivityTest, APlainSectionOnTopIsNotPushedAgain) {
 TEST_F(ActivityTest, PushSubActivityWithSectionOpensTheAreaAtThePage) {
   nav->InstantShow(true);
 
-  // The area on top already shows the page: nothing changes.
+  Step();
+  int completions = 0;
+  Page(0, 0)->OnPushCompleted.Subscribe([&](Section*) { ++completions; });
+  Page(0, 0)->OnPopCompleted.Subscribe([&](Section*) { ++completions; });
+
+  // The area on top already shows the page: nothing changes, not even for a moment.
   nav->PushSubActivityWithSection(0, 0);
   Step();
   EXPECT_EQ(nav->sectionStack, Stack{Area0()});
   EXPECT_EQ(Area0()->sectionStack, Stack{Page(0, 0)});
   EXPECT_FALSE(Animating(Area0()));
   EXPECT_FALSE(Animating(Page(0, 0)));
+  EXPECT_EQ(completions, 0);
 
   // The area on top shows another page: swapped at once, without animation.
   nav->PushSubActivityWithSection(0, 1);
