@@ -2,6 +2,7 @@
 
 #include "navigation/IAnimatedWindow.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/SectionController.h"
 #include "platform/engine/Element.h"
 
 namespace vitrina {
@@ -10,7 +11,7 @@ void AnimatedWindowAnimState::OnStateExit(anim::Animator& animator, const anim::
   StateBehaviour::OnStateExit(animator, state, layer);
   IAnimatedWindow* window = animator.element().GetComponent<IAnimatedWindow>();
   if (window == nullptr) return;
-  if (state.IsName("Hide")) {
+  if (state.IsName(anim::SectionController::kHideState)) {
     window->Pushed();
   } else {
     window->Poped();
