@@ -43,14 +43,13 @@ Database::Lease::~Lease() {
 }
 
 Database::CachedStatement& Database::Acquire(std::string_view sql) {
-  const std::string key(sql);
-  if (auto found = cache_.find(key); found != cache_.end()) {
+  if (auto found = cache_.find(sql); found != cache_.end()) {
     assert(!found->second.inUse && "a statement text is run again while it is still running");
     return found->second;
   }
   if (cache_.size() >= kMaxCachedStatements) std::erase_if(cache_, [](const auto& entry) { return !entry.second.inUse; });
   auto statement = std::make_unique<Statement>(connection_, sql);
-  return cache_.emplace(key, CachedStatement{std::move(statement), false}).first->second;
+  return cache_.emplace(std::string(sql), CachedStatement{std::move(statement), false}).first->second;
 }
 
 int Database::Changes() const { return sqlite3_changes(connection_); }

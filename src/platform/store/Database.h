@@ -97,7 +97,7 @@ class Database {
   // literal of the caller's, never outside input. Returns the number of rows inserted.
   template <Mapped Record>
   int Insert(const Record& record, std::string_view conflict = "") {
-    Lease lease(*this, TableInfo<Record>::InsertSql(conflict));
+    Lease lease(*this, InsertSqlFor<Record>(conflict));
     int index = 0;
     TableInfo<Record>::ForEachColumn([&](const auto& column) { lease->Bind(++index, record.*column.member); });
     while (lease->Step()) {
@@ -169,7 +169,22 @@ class Database {
 
   std::filesystem::path path_;
   sqlite3* connection_ = nullptr;
-  std::unordered_map<std::string, CachedStatement> cache_;
+  // Looked up by the statement text without copying it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> cache_;
+
+  // The insert text of a record type for a conflict clause, built once per clause: bulk writes
+  // insert thousands of rows of the same type in a row.
+  template <Mapped Record>
+  static const std::string& InsertSqlFor(std::string_view conflict) {
+    static std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;
+    auto found = texts.find(conflict);
+    if (found == texts.end()) found = texts.emplace(std::string(conflict), TableInfo<Record>::InsertSql(conflict)).first;
+    return found->second;
+  }
   bool in_transaction_ = false;
 };
 
