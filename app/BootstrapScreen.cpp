@@ -1,11 +1,23 @@
 #include "BootstrapScreen.h"
 
+#include "InterfaceSounds.h"
 #include "account/PlayerData.h"
 #include "catalogue/BBDD.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Element.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "util/SoundManager.h"
 
 namespace vitrina {
+
+namespace {
+
+std::shared_ptr<const media::AudioClip> Clip(const char* name, std::span<const unsigned char> bytes) {
+  return media::AudioClip::FromWav(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
 
 void BuildBootstrapScreen(engine::Screen& screen) {
   engine::Element& player_data = screen.CreateRoot("PlayerData");
@@ -16,6 +28,14 @@ void BuildBootstrapScreen(engine::Screen& screen) {
   store.AddComponent<SQLManager>();
   BBDD& bbdd = store.AddComponent<BBDD>();
   bbdd.tapadillo = &store.CreateChild("tapadillo");
+
+  // The interface sounds, by number.
+  engine::Element& sounds = screen.CreateRoot("SoundManager");
+  SoundManager& sound_manager = sounds.AddComponent<SoundManager>();
+  sound_manager.menuMusic = &sounds.AddComponent<media::AudioSource>();
+  sound_manager.fxClips = {Clip("0-tap", InterfaceSound_0_tap()), Clip("1-coin", InterfaceSound_1_coin()),
+                           Clip("2-blip", InterfaceSound_2_blip()), Clip("3-chime", InterfaceSound_3_chime()),
+                           Clip("4-page", InterfaceSound_4_page())};
 }
 
 }  // namespace vitrina

@@ -10,6 +10,7 @@
 #include "catalogue/API.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/media/AudioBackend.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/DataFolder.h"
@@ -69,6 +70,8 @@ int RunVitrina(const std::vector<std::string>& args) {
     Log::Error(std::string("the HTTP client cannot start: ") + failure.what());
     return kExitStartFailure;
   }
+
+  media::AudioBackend::Install(runtime, options.headless);
 
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.

@@ -144,8 +144,7 @@ void API::Refresh() {
     runtime->SetService(std::make_shared<RuntimeLink>());
   }
   try {
-    // The settings are read before the transaction begins, so a refresh that cannot be made
-    // does not touch the catalogue file at all.
+    BBDD::Store().BeginTransaction();
     const std::string address = ContentAddress(rubricsURL);
     if (address.empty()) {
       Completed(false);
@@ -153,7 +152,6 @@ void API::Refresh() {
     }
     songsAddress = ContentAddress(songsURL);
     net::HttpClient& client = Client();
-    BBDD::Store().BeginTransaction();
     const std::shared_ptr<net::HttpRequest> request =
         client.Create(address, net::Method::Get, [refresh](net::HttpRequest& done, const net::HttpResponse* response) {
           OnRubricListReceived(refresh, done, response);

@@ -86,7 +86,9 @@ TEST(BBDDVersionTest, TheVersionStepStampsTheCurrentVersionWithoutTouchingTheCat
     testing::UseStoredSettings(runtime, folder.path());
     if (stored) PlayerData::SetDatabaseVersion(*stored);
 
-    runtime.screen().Load([](engine::Screen& screen) { testing::AddCatalogueStore(screen); });
+    // Build brings the store up (its creation step takes ownership and runs the version step)
+    // without its start step, which would begin a refresh.
+    runtime.screen().Build([&runtime] { testing::AddCatalogueStore(runtime.screen()); });
     SQLManager* manager = BBDD::Instance();
     ASSERT_EQ(manager, runtime.screen().root(0).GetComponent<SQLManager>());
     testing::UseStoredSettings(runtime, folder.path());

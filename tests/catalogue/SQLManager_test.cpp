@@ -22,10 +22,11 @@ using namespace date;
 
 const store::DateTime kDay = store::DateTime{sys_days{2024_y / March / 5}};
 
-// One start of the app on the data folder `folder`: stored settings and the store's element.
+// One start of the app on the data folder `folder`: stored settings and the store's element,
+// brought up without its start step, which would begin a refresh and so open the store.
 void Start(engine::Runtime& runtime, const std::filesystem::path& folder) {
   testing::UseStoredSettings(runtime, folder);
-  runtime.screen().Load([](engine::Screen& screen) { testing::AddCatalogueStore(screen); });
+  runtime.screen().Build([&runtime] { testing::AddCatalogueStore(runtime.screen()); });
 }
 
 TEST(SQLManagerTest, TheCatalogueFileIsMadeOnFirstUseAndKeptAcrossStarts) {
