@@ -7,6 +7,7 @@
 
 #include "RefreshFixture.h"
 #include "content-host/Fault.h"
+#include "support/ClosedPort.h"
 #include "content-host/HostServer.h"
 
 namespace vitrina {
@@ -17,14 +18,7 @@ using testing::RefreshTest;
 
 store::DateTime At(const char* text) { return store::ParseDateTime(text).value(); }
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-  contenthost::HostServer probe([](httplib::Server&) {});
-  probe.Start();
-  const int port = probe.port();
-  probe.Stop();
-  return port;
-}
+using testing::ClosedPort;
 
 class CatalogueRefreshTest : public RefreshTest {
  protected:

@@ -12,6 +12,7 @@
 
 #include "NetTestFixture.h"
 #include "platform/engine/Log.h"
+#include "support/ClosedPort.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace vitrina::net {
@@ -53,14 +54,7 @@ class UnansweredPort {
   std::vector<int> fillers_;
 };
 
-// A loopback port nothing listens on.
-int ClosedPort() {
-  contenthost::HostServer probe([](httplib::Server&) {});
-  probe.Start();
-  const int port = probe.port();
-  probe.Stop();
-  return port;
-}
+using testing::ClosedPort;
 
 struct Outcome {
   int calls = 0;
