@@ -108,7 +108,7 @@ class RefreshTest : public ::testing::Test {
     if (edit) edit(*settings);
     runtime->SetService(settings);
     net::ClientLimits limits;
-    limits.connectTimeout = std::chrono::milliseconds(300);
+    limits.connectTimeout = std::chrono::seconds(5);
     limits.idleTimeout = std::chrono::seconds(1);
     runtime->SetService(std::make_shared<net::HttpClient>(runtime->mainThread(), limits));
     outcomes.clear();

@@ -246,7 +246,8 @@ TEST_F(VideoRefreshTest, AFailedContentListUndoesTheWholeRefresh) {
 }
 
 TEST_F(VideoRefreshTest, AFailureAbortsThePendingRequestWhoseLateEndChangesNothing) {
-  host.SetFault(kContentPath, "59281", Fault::Parse("error:1,times:1"));
+  // The failing reply comes late enough for the other request to have reached the host.
+  host.SetFault(kContentPath, "59281", Fault::Parse("error:1,delay:150,times:1"));
   host.SetFault(kContentPath, "59251", Fault::Parse("delay:300,times:1"));
   NewRuntime();
   LoadScreen();

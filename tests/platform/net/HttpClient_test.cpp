@@ -198,11 +198,12 @@ TEST_F(NetTest, FailedTransfersEndInTheStateOfTheirFailure) {
     RequestState expected;
     std::string errorFragment;
     Outcome outcome = {};
+    std::chrono::milliseconds connectTimeout = 0ms;  // 0: the client's
   };
   std::vector<Case> cases = {
       {"refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 0ms, RequestState::Error, "connect"},
       {"no connection", "http://127.0.0.1:" + std::to_string(unanswered.port()) + "/", 0ms,
-       RequestState::ConnectionTimedOut, "Timeout"},
+       RequestState::ConnectionTimedOut, "", {}, 300ms},  // libcurl words this one several ways
       {"stalled reply", Url("/stall"), 0ms, RequestState::TimedOut, "too slow"},
       {"overall time-out", Url("/slow"), 200ms, RequestState::TimedOut, "timed out"},
       {"announced body too large", Url("/big"), 0ms, RequestState::Error, "larger than 4096 bytes"},
@@ -214,6 +215,7 @@ TEST_F(NetTest, FailedTransfersEndInTheStateOfTheirFailure) {
   for (Case& c : cases) {
     auto request = http.Create(c.url, Method::Get, Record(c.outcome));
     request->SetTimeout(c.timeout);
+    if (c.connectTimeout > 0ms) request->SetConnectTimeout(c.connectTimeout);
     request->SetAutomaticRetry(false);
     request->Send();
   }

@@ -21,7 +21,8 @@ class NetTest : public ::testing::Test {
  protected:
   static ClientLimits SmallLimits() {
     ClientLimits limits;
-    limits.connectTimeout = std::chrono::milliseconds(300);
+    // Generous: a TLS handshake under the sanitizers on a loaded machine can take a while.
+    limits.connectTimeout = std::chrono::seconds(5);
     limits.idleTimeout = std::chrono::seconds(1);
     limits.maxBodyBytes = 4096;
     return limits;
