@@ -7,22 +7,14 @@
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/store/TransactionGuard.h"
 
 namespace vitrina {
 
-engine::WeakRef<SQLManager> BBDD::_instance;
+engine::SingleInstance<SQLManager> BBDD::_instance;
 
-SQLManager* BBDD::Instance() {
-  if (SQLManager* registered = _instance.Get()) return registered;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  if (runtime == nullptr) return nullptr;
-  SQLManager* found = runtime->screen().FindObjectOfType<SQLManager>();
-  if (found == nullptr) return nullptr;
-  _instance = found;
-  runtime->screen().DontDestroyOnLoad(found->element());
-  return found;
-}
+SQLManager* BBDD::Instance() { return _instance.GetOrFind(true); }
 
 SQLManager& BBDD::Store() {
   SQLManager* store = Instance();
@@ -33,14 +25,12 @@ SQLManager& BBDD::Store() {
 void BBDD::Awake() {
   Component::Awake();
   SQLManager* own = element().GetComponent<SQLManager>();
-  if (_instance.Get() == nullptr) {
-    if (own == nullptr) engine::Log::Error("BBDD: the element \"" + element().name() + "\" has no SQLManager");
-    _instance = own;
-    screen().DontDestroyOnLoad(element());
-    Init();
-  } else if (_instance.Get() != own) {
-    screen().Destroy(element());
+  if (own == nullptr) {
+    engine::Log::Error("BBDD: the element \"" + element().name() + "\" has no SQLManager");
+    return;
   }
+  const bool first = _instance.Get() == nullptr;
+  if (_instance.Claim(*own) && first) Init();
 }
 
 void BBDD::Start() {
@@ -65,6 +55,8 @@ void BBDD::Refresh() {
 
 void BBDD::OnRefreshCompleted(bool b) {
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(this));
+  // A bootstrap object on its way out neither reports nor touches the screens.
+  if (IsDestroyed()) return;
   if (!b) {
     engine::Log::Error("ERROR");
     return;

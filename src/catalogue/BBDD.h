@@ -3,6 +3,7 @@
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
@@ -63,7 +64,7 @@ class BBDD : public engine::Component {
 
   // The registered store. It reads as unset once that SQLManager has been destroyed, so a later
   // screen or runtime never sees a dangling store.
-  static engine::WeakRef<SQLManager> _instance;
+  static engine::SingleInstance<SQLManager> _instance;
 };
 
 }  // namespace vitrina

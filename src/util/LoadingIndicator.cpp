@@ -2,41 +2,17 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
-#include "platform/engine/Runtime.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
-engine::WeakRef<LoadingIndicator> LoadingIndicator::registered_;
+engine::SingleInstance<LoadingIndicator> LoadingIndicator::registered_;
 
-namespace {
-
-LoadingIndicator* Alive(const engine::WeakRef<LoadingIndicator>& ref) {
-  LoadingIndicator* indicator = ref.Get();
-  return indicator != nullptr && !indicator->IsDestroyed() ? indicator : nullptr;
-}
-
-}  // namespace
-
-LoadingIndicator* LoadingIndicator::Instance() {
-  if (LoadingIndicator* registered = Alive(registered_)) return registered;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  if (runtime == nullptr) return nullptr;
-  LoadingIndicator* found = runtime->screen().FindObjectOfType<LoadingIndicator>();
-  if (found == nullptr) return nullptr;
-  registered_ = found;
-  runtime->screen().DontDestroyOnLoad(found->element());
-  return found;
-}
+LoadingIndicator* LoadingIndicator::Instance() { return registered_.GetOrFind(true); }
 
 void LoadingIndicator::Awake() {
   Component::Awake();
-  LoadingIndicator* registered = Alive(registered_);
-  if (registered != nullptr && registered != this) {
-    screen().Destroy(element());
-    return;
-  }
-  registered_ = this;
-  screen().DontDestroyOnLoad(element());
+  registered_.Claim(*this);
 }
 
 void LoadingIndicator::Show() {

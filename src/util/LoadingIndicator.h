@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
@@ -40,7 +41,7 @@ class LoadingIndicator : public engine::Component {
   void Awake() override;
 
  private:
-  static engine::WeakRef<LoadingIndicator> registered_;
+  static engine::SingleInstance<LoadingIndicator> registered_;
 
   bool _visible = false;
 };

@@ -6,41 +6,18 @@
 
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Runtime.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/media/AudioSource.h"
 
 namespace vitrina {
 
-engine::WeakRef<SoundManager> SoundManager::registered_;
+engine::SingleInstance<SoundManager> SoundManager::registered_;
 
-namespace {
-
-// The registered component, unless it is on its way out.
-SoundManager* Alive(const engine::WeakRef<SoundManager>& ref) {
-  SoundManager* manager = ref.Get();
-  return manager != nullptr && !manager->IsDestroyed() ? manager : nullptr;
-}
-
-}  // namespace
-
-SoundManager* SoundManager::instance() {
-  if (SoundManager* registered = Alive(registered_)) return registered;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  if (runtime == nullptr) return nullptr;
-  SoundManager* found = runtime->screen().FindObjectOfType<SoundManager>();
-  registered_ = found;
-  return found;
-}
+SoundManager* SoundManager::instance() { return registered_.GetOrFind(false); }
 
 void SoundManager::Awake() {
   Component::Awake();
-  SoundManager* registered = Alive(registered_);
-  if (registered != nullptr && registered != this) {
-    screen().Destroy(element());
-    return;
-  }
-  registered_ = this;
-  screen().DontDestroyOnLoad(element());
+  registered_.Claim(*this);
 }
 
 void SoundManager::PlaySound(int clip) {

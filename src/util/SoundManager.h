@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
@@ -37,7 +38,7 @@ class SoundManager : public engine::Component {
   void Awake() override;
 
  private:
-  static engine::WeakRef<SoundManager> registered_;
+  static engine::SingleInstance<SoundManager> registered_;
 };
 
 }  // namespace vitrina
