@@ -24,8 +24,9 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && enable_called_ &
 bool Component::IsDestroyed() const { return destroy_requested_ || element_ == nullptr || element_->IsDestroyed(); }
 
 TaskId Component::StartTask(TaskStep step) {
-  if (IsDestroyed() || !element_->activeInHierarchy()) {
-    Log::Error("A task cannot start on the component of \"" + element_->name() + "\": its element is inactive or destroyed.");
+  if (IsDestroyed() || !enabled_ || !element_->activeInHierarchy()) {
+    Log::Error("A task cannot start on a component of \"" + element_->name() +
+               "\": the component is disabled or destroyed, or its element is inactive.");
     return 0;
   }
   return runtime().tasks().Start(this, std::move(step));

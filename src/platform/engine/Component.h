@@ -39,7 +39,8 @@ class Component {
 
   // Runs `step` at once (as a coroutine runs up to its first wait), then again each time the wait
   // it returns is over, until it returns Wait::Done(). The task ends without calling back when
-  // this component is disabled or destroyed first.
+  // this component is disabled or destroyed first. On a disabled or destroyed component, or on an
+  // inactive element, nothing runs: the call logs an error and returns 0.
   TaskId StartTask(TaskStep step);
   void StopTask(TaskId id);
   void StopAllTasks();

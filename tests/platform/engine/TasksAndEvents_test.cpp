@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Event.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 
 namespace vitrina::engine {
@@ -100,6 +101,19 @@ TEST_F(TasksTest, TasksOfADisabledOrDestroyedHostEndWithoutCallingBack) {
     if (!destroy) host->SetEnabled(true);
   }
   EXPECT_EQ(runtime.tasks().Count(), 0u);
+}
+
+TEST_F(TasksTest, ADisabledHostStartsNothing) {
+  host->SetEnabled(false);
+  LogCapture log;
+  int calls = 0;
+  EXPECT_EQ(host->StartTask([&] {
+    ++calls;
+    return Wait::Done();
+  }),
+            0u);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(log.Contains("cannot start", LogLevel::Error));
 }
 
 TEST(EventTest, RaisesOverASnapshotInSubscriptionOrder) {
