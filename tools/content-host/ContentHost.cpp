@@ -5,9 +5,13 @@ namespace vitrina::contenthost {
 ContentHost::ContentHost(HostSettings settings, Catalogue catalogue)
     : settings_(std::move(settings)),
       log_(settings_.echoLog),
-      server_([this](httplib::Server& server) { content_.Install(server); }),
+      server_([this](httplib::Server& server) {
+        content_.Install(server);
+        if (media_) media_->Install(server);
+      }),
       content_(settings_, catalogue_, faults_, log_, server_) {
   catalogue_.Set(std::move(catalogue));
+  if (!settings_.mediaFolder.empty()) media_ = std::make_unique<MediaRoutes>(settings_.mediaFolder, log_, server_);
 }
 
 ContentHost::~ContentHost() { Stop(); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "content-host/GuardedCatalogue.h"
 #include "content-host/HostServer.h"
 #include "content-host/HostSettings.h"
+#include "content-host/MediaRoutes.h"
 #include "content-host/RequestLog.h"
 
 namespace vitrina::contenthost {
@@ -28,6 +30,8 @@ namespace vitrina::contenthost {
 //   host.SetFault(ContentApi::kContentPath, "59281", Fault::Parse("status:500"));
 class ContentHost {
  public:
+  // With settings.mediaFolder, also serves the test media (MediaRoutes), making them first when
+  // the folder has none; throws std::runtime_error when they cannot be made.
   explicit ContentHost(HostSettings settings, Catalogue catalogue = Catalogue());
   ~ContentHost();
   ContentHost(const ContentHost&) = delete;
@@ -65,6 +69,7 @@ class ContentHost {
   RequestLog log_;
   HostServer server_;
   ContentApi content_;
+  std::unique_ptr<MediaRoutes> media_;  // with a media folder only
 };
 
 }  // namespace vitrina::contenthost

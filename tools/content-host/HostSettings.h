@@ -16,6 +16,8 @@ struct HostSettings {
   std::string assetBase;
   // Also write each log line to standard error.
   bool echoLog = false;
+  // Where the test media are kept (made there at the first start); empty: no "/media/" routes.
+  std::string mediaFolder;
 };
 
 }  // namespace vitrina::contenthost
