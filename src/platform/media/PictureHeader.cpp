@@ -1,9 +1,6 @@
 #include "platform/media/PictureHeader.h"
 
-#include <stb_image.h>
-
-#include <array>
-#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "platform/media/PictureError.h"
@@ -16,31 +13,73 @@ constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 // The length, type and checksum of the empty end chunk every PNG closes with.
 constexpr std::string_view kPngEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
 
-unsigned char Byte(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+unsigned Byte(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+unsigned Word(std::string_view bytes, std::size_t at) { return Byte(bytes, at) << 8 | Byte(bytes, at + 1); }
+std::uint32_t Long(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(Word(bytes, at)) << 16 | Word(bytes, at + 2);
+}
 
-// True when the JPEG's end-of-image marker follows its first scan. Markers before the scan are
-// walked by their lengths; inside entropy-coded data a 0xFF byte is only ever followed by 0x00
-// or a restart marker, so the first FF D9 after the scan's start is the end of the image.
-bool JpegIsComplete(std::string_view bytes) {
+// A start-of-frame marker: C0-CF but for C4 (Huffman tables), C8 (reserved) and CC (arithmetic
+// conditioning).
+bool IsFrameMarker(unsigned marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The size is judged as soon as it is read, before the rest of the body is looked at.
+void CheckSize(const PictureHeader& header) {
+  const int most = PictureHeader::kMaxSide;
+  if (header.width <= 0 || header.height <= 0 || header.width > most || header.height > most) {
+    throw PictureError("a picture of " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                       ", outside 1 x 1 to " + std::to_string(most) + " x " + std::to_string(most));
+  }
+}
+
+[[noreturn]] void Truncated() { throw PictureError("a truncated picture"); }
+
+// Walks the JPEG's segments by their lengths to the frame header (for the size) and on to the
+// first scan; inside entropy-coded data a 0xFF byte is only ever followed by 0x00 or a restart
+// marker, so the first FF D9 after the scan's start is the end of the image.
+void ReadJpeg(std::string_view bytes, PictureHeader& header) {
   std::size_t at = 2;  // after FF D8
-  while (at + 4 <= bytes.size()) {
-    if (Byte(bytes, at) != 0xFF) return false;
-    const unsigned char marker = Byte(bytes, at + 1);
+  bool sized = false;
+  while (true) {
+    if (at + 4 > bytes.size()) Truncated();
+    if (Byte(bytes, at) != 0xFF) throw PictureError("a damaged picture (a JPEG segment without its marker)");
+    const unsigned marker = Byte(bytes, at + 1);
     if (marker == 0xFF) {  // fill byte
       ++at;
       continue;
     }
-    const std::size_t length = (static_cast<std::size_t>(Byte(bytes, at + 2)) << 8) | Byte(bytes, at + 3);
-    if (length < 2) return false;
-    at += 2 + length;
-    if (marker == 0xDA) {  // start of scan: entropy-coded data follows
-      for (; at + 1 < bytes.size(); ++at) {
-        if (Byte(bytes, at) == 0xFF && Byte(bytes, at + 1) == 0xD9) return true;
-      }
-      return false;
+    if (marker == 0xD9) Truncated();  // the end of the image before any scan
+    const std::size_t length = Word(bytes, at + 2);
+    if (length < 2) throw PictureError("a damaged picture (a JPEG segment of length " + std::to_string(length) + ")");
+    if (IsFrameMarker(marker)) {
+      if (at + 9 > bytes.size()) Truncated();
+      header.height = static_cast<int>(Word(bytes, at + 5));
+      header.width = static_cast<int>(Word(bytes, at + 7));
+      CheckSize(header);
+      sized = true;
     }
+    at += 2 + length;
+    if (marker == 0xDA) break;  // start of scan: entropy-coded data follows
   }
-  return false;
+  if (!sized) throw PictureError("a damaged picture (a JPEG scan before its frame header)");
+  for (; at + 1 < bytes.size(); ++at) {
+    if (Byte(bytes, at) == 0xFF && Byte(bytes, at + 1) == 0xD9) return;
+  }
+  Truncated();
+}
+
+void ReadPng(std::string_view bytes, PictureHeader& header) {
+  // The signature, then the header chunk: length 13, "IHDR", width and height.
+  if (bytes.size() < 33) Truncated();
+  if (bytes.substr(12, 4) != "IHDR") throw PictureError("a damaged picture (a PNG without its header chunk)");
+  const std::uint32_t width = Long(bytes, 16);
+  const std::uint32_t height = Long(bytes, 20);
+  header.width = width > 0x7fffffffu ? 0x7fffffff : static_cast<int>(width);
+  header.height = height > 0x7fffffffu ? 0x7fffffff : static_cast<int>(height);
+  CheckSize(header);
+  if (!bytes.ends_with(kPngEnd)) Truncated();
 }
 
 }  // namespace
@@ -54,19 +93,11 @@ PictureHeader PictureHeader::Read(std::string_view bytes) {
   } else {
     throw PictureError("not a picture (neither JPEG nor PNG)");
   }
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw PictureError("a picture body over 2 GB");
-
-  int components = 0;
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  if (stbi_info_from_memory(data, static_cast<int>(bytes.size()), &header.width, &header.height, &components) == 0) {
-    throw PictureError("a truncated or damaged picture header");
+  if (header.format == Format::Jpeg) {
+    ReadJpeg(bytes, header);
+  } else {
+    ReadPng(bytes, header);
   }
-  if (header.width <= 0 || header.height <= 0 || header.width > kMaxSide || header.height > kMaxSide) {
-    throw PictureError("a picture of " + std::to_string(header.width) + " x " + std::to_string(header.height) +
-                       ", larger than " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide));
-  }
-  const bool complete = header.format == Format::Jpeg ? JpegIsComplete(bytes) : bytes.ends_with(kPngEnd);
-  if (!complete) throw PictureError("a truncated picture");
   return header;
 }
 

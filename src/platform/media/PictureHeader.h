@@ -14,10 +14,10 @@ struct PictureHeader {
   int width = 0;
   int height = 0;
 
-  // Reads the format and the size, and checks that the body is complete (a JPEG ends with its
-  // end-of-image marker after the scan, a PNG with its end chunk). Any thread.
+  // Reads the format and the size from the header, then checks that the body is complete (a
+  // JPEG has its end-of-image marker after the scan, a PNG ends with its end chunk). Any thread.
   // Throws PictureError for a body that is not a JPEG or a PNG, announces a side of 0 or more
-  // than kMaxSide, or is truncated.
+  // than kMaxSide (judged before the rest of the body is looked at), is damaged or truncated.
   static PictureHeader Read(std::string_view bytes);
 };
 
