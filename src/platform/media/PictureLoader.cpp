@@ -169,7 +169,7 @@ void PictureLoader::Stop(PictureDownload& download) {
     download.request_.reset();
   }
   if (download.decode_task_ != 0) {
-    engine::WorkerPool::Of(runtime_).Cancel(download.decode_task_);
+    if (engine::WorkerPool* pool = runtime_.Service<engine::WorkerPool>()) pool->Cancel(download.decode_task_);
     download.decode_task_ = 0;
   }
 }

@@ -269,7 +269,9 @@ TEST_F(NetTest, ARequestsOwnBodyLimitTakesThePlaceOfTheClientsForThatRequestOnly
     SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
     EXPECT_EQ(ToString(c.outcome.state), ToString(c.expected));
     EXPECT_NE(c.outcome.error.find(c.errorFragment), std::string::npos) << c.outcome.error;
-    if (c.expected == RequestState::Finished) EXPECT_EQ(c.outcome.body.size(), 6000u);
+    if (c.expected == RequestState::Finished) {
+      EXPECT_EQ(c.outcome.body.size(), 6000u);
+    }
   }
 }
 
