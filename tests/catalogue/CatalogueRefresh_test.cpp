@@ -278,8 +278,8 @@ TEST_F(CatalogueRefreshTest, AFailedCategoryListLeavesTheCatalogueAsItWas) {
 TEST_F(CatalogueRefreshTest, ASlowDripReplyFailsTheRefreshAtTheRequestDeadline) {
   Launch();
   const std::vector<std::string> before = Dump();
-  std::unique_ptr<contenthost::HostServer> drip;
-  drip = std::make_unique<contenthost::HostServer>([&drip](httplib::Server& server) {
+  std::unique_ptr<hostcommon::HostServer> drip;
+  drip = std::make_unique<hostcommon::HostServer>([&drip](httplib::Server& server) {
     server.Get(".*", [&drip](const httplib::Request&, httplib::Response& response) {
       response.set_content_provider(1000, "application/json", [&drip](std::size_t, std::size_t, httplib::DataSink& sink) {
         return drip->Sleep(std::chrono::milliseconds(100)) && sink.write(" ", 1);
