@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "RefreshFixture.h"
-#include "content-host/Fault.h"
+#include "host-common/Fault.h"
+#include "host-common/HostServer.h"
 #include "support/ClosedPort.h"
-#include "content-host/HostServer.h"
 
 namespace vitrina {
 namespace {
 
-using contenthost::Fault;
+using hostcommon::Fault;
 using testing::RefreshTest;
 
 store::DateTime At(const char* text) { return store::ParseDateTime(text).value(); }
