@@ -18,7 +18,7 @@ void ContentHost::Stop() { server_.Stop(); }
 
 std::string ContentHost::address() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
 
-void ContentHost::SetFault(const std::string& path, const std::string& category, Fault fault) {
+void ContentHost::SetFault(const std::string& path, const std::string& category, hostcommon::Fault fault) {
   faults_.Set(path, category, std::move(fault));
 }
 

@@ -7,12 +7,12 @@
 
 #include "content-host/Catalogue.h"
 #include "content-host/ContentApi.h"
-#include "content-host/Fault.h"
-#include "content-host/FaultTable.h"
 #include "content-host/GuardedCatalogue.h"
-#include "content-host/HostServer.h"
 #include "content-host/HostSettings.h"
-#include "content-host/RequestLog.h"
+#include "host-common/Fault.h"
+#include "host-common/FaultTable.h"
+#include "host-common/HostServer.h"
+#include "host-common/RequestLog.h"
 
 namespace vitrina::contenthost {
 
@@ -25,7 +25,7 @@ namespace vitrina::contenthost {
 //   ContentHost host(settings, CatalogueGenerator::Generate(7, 20));
 //   host.Start();                 // a free port
 //   host.address();               // "http://127.0.0.1:PORT"
-//   host.SetFault(ContentApi::kContentPath, "59281", Fault::Parse("status:500"));
+//   host.SetFault(ContentApi::kContentPath, "59281", hostcommon::Fault::Parse("status:500"));
 class ContentHost {
  public:
   explicit ContentHost(HostSettings settings, Catalogue catalogue = Catalogue());
@@ -33,7 +33,7 @@ class ContentHost {
   ContentHost(const ContentHost&) = delete;
   ContentHost& operator=(const ContentHost&) = delete;
 
-  // See HostServer::Start and Stop.
+  // See hostcommon::HostServer::Start and Stop.
   void Start(int port = 0);
   void Stop();
   int port() const { return server_.port(); }
@@ -46,7 +46,7 @@ class ContentHost {
 
   // The fault of a path (ContentApi::kRubricPath, kContentPath), for one category or, with an
   // empty `category`, all of them.
-  void SetFault(const std::string& path, const std::string& category, Fault fault);
+  void SetFault(const std::string& path, const std::string& category, hostcommon::Fault fault);
   // "PATH[@CATEGORY]=ITEMS", as on the command line. Throws std::invalid_argument.
   void SetFault(std::string_view text) { faults_.SetFromText(text); }
   void ClearFaults() { faults_.Clear(); }
@@ -61,9 +61,9 @@ class ContentHost {
  private:
   HostSettings settings_;
   GuardedCatalogue catalogue_;
-  FaultTable faults_;
-  RequestLog log_;
-  HostServer server_;
+  hostcommon::FaultTable faults_;
+  hostcommon::RequestLog log_;
+  hostcommon::HostServer server_;
   ContentApi content_;
 };
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "content-host/Fault.h"
+#include "host-common/Fault.h"
 
 namespace vitrina::contenthost {
 

@@ -187,7 +187,7 @@ TEST_F(NetTest, FailedTransfersEndInTheStateOfTheirFailure) {
         return sink.write(std::string(1000, 'y').data(), 1000);
       });
     });
-    s.Get("/drop", [](const httplib::Request& request, httplib::Response&) { contenthost::HostServer::Drop(request); });
+    s.Get("/drop", [](const httplib::Request& request, httplib::Response&) { hostcommon::HostServer::Drop(request); });
   });
   HttpClient& http = Client();
   UnansweredPort unanswered;
@@ -320,7 +320,7 @@ TEST_F(NetTest, AConnectionFailureIsRetriedWhenRetryIsOn) {
       ++requests;
       if (drops > 0) {
         --drops;
-        contenthost::HostServer::Drop(request);
+        hostcommon::HostServer::Drop(request);
         return;
       }
       response.set_content("ok", "text/plain");

@@ -1,6 +1,6 @@
-#include "content-host/ReplySender.h"
+#include "host-common/ReplySender.h"
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 std::string ReplySender::Send(const HostServer& server, const httplib::Request& request, httplib::Response& response,
                               const std::optional<Fault>& fault, int status, std::string body) {
@@ -27,4 +27,4 @@ std::string ReplySender::Send(const HostServer& server, const httplib::Request& 
   return std::to_string(status) + " (" + std::to_string(bytes) + " bytes)";
 }
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

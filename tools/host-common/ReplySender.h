@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "content-host/Fault.h"
-#include "content-host/HostServer.h"
+#include "host-common/Fault.h"
+#include "host-common/HostServer.h"
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 // Sends a handler's reply with the transport side of a fault applied: the delay, then a drop,
 // a stall, or the reply with its HTTP status and body changed. (Reply codes are the handler's.)
@@ -19,4 +19,4 @@ class ReplySender {
                           const std::optional<Fault>& fault, int status, std::string body);
 };
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

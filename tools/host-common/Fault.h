@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 // A fault the host injects into the replies of one path (or one category of a path).
 // Parts combine: a delay, then a drop or a stall, or a reply with its status, code, error and
@@ -35,4 +35,4 @@ struct Fault {
   std::string Describe() const;
 };
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "content-host/Fault.h"
+#include "host-common/Fault.h"
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 // The faults set on a host, by path and, optionally, category. Any thread.
 class FaultTable {
@@ -28,4 +28,4 @@ class FaultTable {
   std::map<std::pair<std::string, std::string>, Fault> faults_;
 };
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

@@ -1,9 +1,9 @@
-#include "content-host/Fault.h"
+#include "host-common/Fault.h"
 
 #include <charconv>
 #include <stdexcept>
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string Fault::Describe() const {
   return text;
 }
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

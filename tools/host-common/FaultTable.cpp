@@ -1,8 +1,8 @@
-#include "content-host/FaultTable.h"
+#include "host-common/FaultTable.h"
 
 #include <stdexcept>
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 void FaultTable::Set(const std::string& path, const std::string& category, Fault fault) {
   std::lock_guard lock(mutex_);
@@ -37,4 +37,4 @@ void FaultTable::SetFromText(std::string_view text) {
   Set(path, category, Fault::Parse(text.substr(equals + 1)));
 }
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon
