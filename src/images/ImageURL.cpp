@@ -15,13 +15,18 @@ void ImageURL::SetImage(const std::string& s, bool isIcon) {
   StopWaiting();
   filePath_.clear();
   loader_ = nullptr;
-  if (myImage_ != nullptr) myImage_->SetTexture(nullptr);
+  if (myImage_ != nullptr) {
+    myImage_->SetTexture(nullptr);
+    myImage_->SetAddress(s);
+    myImage_->SetPictureShown(false);
+  }
   if (s.empty()) return;
 
   ImageManager* images = ImageManager::Instance();
   SpriteLoader* chosen = images == nullptr ? nullptr : isIcon ? images->iconLoader : images->imageLoader;
   if (chosen == nullptr) {
     engine::Log::Error(std::string("ImageURL: no ") + (isIcon ? "icon" : "image") + " loader for " + s);
+    if (myImage_ != nullptr) myImage_->SetAddress(std::string());
     return;
   }
   loader_ = chosen;
@@ -36,7 +41,10 @@ void ImageURL::SetImage(const std::string& s, bool isIcon) {
 void ImageURL::CheckLoadedSprite(const std::string& loadedImage, const Sprite& s) {
   if (loadedImage != filePath_) return;
   StopWaiting();
-  if (myImage_ != nullptr) myImage_->SetTexture(s);
+  if (myImage_ != nullptr) {
+    myImage_->SetTexture(s);
+    myImage_->SetPictureShown(true);
+  }
 }
 
 void ImageURL::StopWaiting() {

@@ -13,7 +13,7 @@ class Picture;
 
 // Binds the picture widget on its element to one address at a time: asks a loader of the
 // ImageManager for the picture, shows it when it is announced, and releases the address when
-// the widget is bound to another one. A destroyed ImageURL stops listening but releases no use,
+// the widget is bound to another one. The widget's address and shown fields follow the binding. A destroyed ImageURL stops listening but releases no use,
 // so a picture still counted for it stays cached. UI thread only.
 class ImageURL : public engine::Component {
  public:

@@ -18,14 +18,16 @@
 #include "platform/engine/Runtime.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Picture.h"
+#include "support/HeadlessUploader.h"
 
 namespace vitrina {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The content host on loopback (declared first, so it outlives the client) and a screen with the
-// image registry, its two loaders and eight picture widgets, each with an ImageURL.
+// The content host on loopback (declared first, so it outlives the client), a headless renderer's
+// uploader, and a screen with the image registry, its two loaders and eight picture widgets, each
+// with an ImageURL.
 class SpriteLoaderTest : public ::testing::Test {
  public:  // the cases of a table act on the fixture
   SpriteLoaderTest() {
@@ -37,6 +39,7 @@ class SpriteLoaderTest : public ::testing::Test {
     net::ClientLimits limits;
     limits.connectTimeout = 5s;
     runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread(), limits));
+    gpu.Attach(runtime);
     runtime.screen().Load([this](engine::Screen& s) {  // again at every reload
       pictures.clear();
       images.clear();
@@ -58,7 +61,13 @@ class SpriteLoaderTest : public ::testing::Test {
   static std::string Path(int n) { return "/covers/grey/40x24/" + std::to_string(n) + ".jpg"; }
 
   void Bind(int widget, int cover) { images[static_cast<std::size_t>(widget)]->SetImage(Address(cover), true); }
-  bool Shows(int widget) const { return pictures[static_cast<std::size_t>(widget)]->texture() != nullptr; }
+  // Whether the widget shows a picture; its address and shown fields must tell the same.
+  bool Shows(int widget) const {
+    const ui::Picture& picture = *pictures[static_cast<std::size_t>(widget)];
+    EXPECT_EQ(picture.address(), images[static_cast<std::size_t>(widget)]->filePath()) << "widget " << widget;
+    EXPECT_EQ(picture.pictureShown(), picture.texture() != nullptr) << "widget " << widget;
+    return picture.texture() != nullptr;
+  }
 
   // Steps frames until no download is in flight.
   void Settle() {
@@ -89,7 +98,10 @@ class SpriteLoaderTest : public ::testing::Test {
     return it == icons->usedSprites().end() ? 0 : it->second;
   }
 
+  void SetUp() override { ASSERT_TRUE(gpu.ok()) << gpu.error(); }
+
   std::unique_ptr<contenthost::ContentHost> host;
+  testing::HeadlessUploader gpu;
   engine::Runtime runtime;
   SpriteLoader* icons = nullptr;
   std::vector<ui::Picture*> pictures;

@@ -6,20 +6,16 @@
 #include <array>
 #include <cassert>
 
-namespace vitrina::media {
+#include "platform/ui/TextureUploader.h"
 
-std::size_t Bc1Picture::BlockBytes(int width, int height) {
-  const auto across = static_cast<std::size_t>((width + 3) / 4);
-  const auto down = static_cast<std::size_t>((height + 3) / 4);
-  return across * down * 8;
-}
+namespace vitrina::media {
 
 Bc1Picture Bc1Picture::Compress(const std::uint8_t* rgba, int width, int height) {
   assert(rgba != nullptr && width > 0 && height > 0 && "Bc1Picture::Compress needs pixels");
   Bc1Picture picture;
   picture.width = width;
   picture.height = height;
-  picture.blocks.resize(BlockBytes(width, height));
+  picture.blocks.resize(ui::TextureUploader::Bc1ByteSize(width, height));
   std::uint8_t* out = picture.blocks.data();
   std::array<std::uint8_t, 64> block{};
   const auto stride = static_cast<std::size_t>(width) * 4;

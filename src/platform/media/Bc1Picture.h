@@ -14,8 +14,6 @@ struct Bc1Picture {
   int height = 0;
   std::vector<std::uint8_t> blocks;
 
-  static std::size_t BlockBytes(int width, int height);
-
   // Compresses `rgba` (width x height pixels of 4 bytes, top row first) with the fast,
   // normal-quality encoder. Any thread. `rgba` must hold width x height x 4 bytes.
   static Bc1Picture Compress(const std::uint8_t* rgba, int width, int height);

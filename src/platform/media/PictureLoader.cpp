@@ -7,10 +7,10 @@
 
 #include "platform/engine/Runtime.h"
 #include "platform/engine/WorkerPool.h"
-#include "platform/media/Bc1Texture.h"
 #include "platform/media/PictureDecoder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlRedaction.h"
+#include "platform/ui/TextureUploader.h"
 
 namespace vitrina::media {
 
@@ -88,6 +88,10 @@ PictureLoader& PictureLoader::Of(engine::Runtime& runtime) {
 
 std::shared_ptr<PictureDownload> PictureLoader::Load(const std::string& address, PictureDownload::Done done) {
   std::shared_ptr<PictureDownload> download(new PictureDownload(self_, address, std::move(done)));
+  if (runtime_.Service<ui::TextureUploader>() == nullptr) {
+    Fail(download, "no renderer to show it");
+    return download;
+  }
   if (!HasScheme(address, kFileScheme)) {
     Fetch(download);
     return download;
@@ -131,17 +135,19 @@ void PictureLoader::Fetch(const std::shared_ptr<PictureDownload>& download) {
 void PictureLoader::Decode(const std::shared_ptr<PictureDownload>& download, std::function<Bc1Picture()> work) {
   const std::weak_ptr<PictureDownload> weak = download;
   download->decode_task_ = engine::WorkerPool::Of(runtime_).Run(
-      std::move(work), [weak](engine::WorkOutcome<Bc1Picture> outcome) {
+      std::move(work),
+      [this, weak, link = std::weak_ptr<PictureLoader*>(self_)](engine::WorkOutcome<Bc1Picture> outcome) {
         const std::shared_ptr<PictureDownload> download = weak.lock();
-        if (!download || !download->running()) return;
+        if (!download || !download->running() || link.expired()) return;
         download->decode_task_ = 0;
         std::shared_ptr<const ui::Texture> texture;
         std::string error;
         try {
-          texture = Upload(std::move(outcome.get()));
+          texture = Upload(outcome.get(), error);
         } catch (const std::exception& failure) {
-          error = "Picture " + net::RedactUrl(download->address()) + ": " + failure.what();
+          error = failure.what();
         }
+        if (!texture) error = "Picture " + net::RedactUrl(download->address()) + ": " + error;
         Finish(*download, std::move(texture), error);
       });
 }
@@ -174,8 +180,13 @@ void PictureLoader::Stop(PictureDownload& download) {
   }
 }
 
-std::shared_ptr<const ui::Texture> PictureLoader::Upload(Bc1Picture picture) {
-  return std::make_shared<const Bc1Texture>(std::move(picture));
+std::shared_ptr<const ui::Texture> PictureLoader::Upload(const Bc1Picture& picture, std::string& error) {
+  ui::TextureUploader* uploader = runtime_.Service<ui::TextureUploader>();
+  if (uploader == nullptr) {
+    error = "no renderer to show it";
+    return nullptr;
+  }
+  return uploader->UploadBc1(picture.width, picture.height, picture.blocks, error);
 }
 
 }  // namespace vitrina::media

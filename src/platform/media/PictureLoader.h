@@ -20,8 +20,10 @@ namespace vitrina::media {
 // from the local file on a worker. The body's header is checked, then it is decoded and
 // block-compressed (BC1, no mipmaps) on the runtime's worker pool, never on the UI thread or the
 // network thread; the finished texture is uploaded on the UI thread, where the download's `done`
-// runs. A transport failure, a reply other than 2xx, a missing file or a body that is not an
-// acceptable picture (see PictureHeader) ends the download with an error naming the address.
+// runs, through the runtime's ui::TextureUploader (the renderer's). A transport failure, a reply
+// other than 2xx, a missing file, a body that is not an acceptable picture (see PictureHeader) or
+// a refused upload ends the download with an error naming the address; so does a run without a
+// renderer, at once, without downloading anything.
 // UI thread only.
 class PictureLoader {
  public:
@@ -39,8 +41,6 @@ class PictureLoader {
   // Starts a download of `address`. It runs while the caller holds it: letting go of it stops it.
   std::shared_ptr<PictureDownload> Load(const std::string& address, PictureDownload::Done done);
 
-  // UI thread: makes the drawable texture of a compressed picture.
-  static std::shared_ptr<const ui::Texture> Upload(Bc1Picture picture);
 
  private:
   friend class PictureDownload;
@@ -48,6 +48,8 @@ class PictureLoader {
   // Runs `work` (which reads or decodes) on the worker pool and finishes the download with its result.
   void Decode(const std::shared_ptr<PictureDownload>& download, std::function<Bc1Picture()> work);
   void Fail(const std::shared_ptr<PictureDownload>& download, const std::string& reason);
+  // UI thread: the drawable texture of a compressed picture; null with `error` set.
+  std::shared_ptr<const ui::Texture> Upload(const Bc1Picture& picture, std::string& error);
   static void Finish(PictureDownload& download, std::shared_ptr<const ui::Texture> texture, const std::string& error);
   void Stop(PictureDownload& download);
 

@@ -15,8 +15,9 @@
 #include "content-host/CoverPicture.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/WorkerPool.h"
-#include "platform/media/Bc1Texture.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/TextureUploader.h"
+#include "support/HeadlessUploader.h"
 #include "support/TempDir.h"
 
 namespace vitrina::media {
@@ -39,7 +40,8 @@ PictureDownload::Done Record(Outcome& outcome) {
 }
 
 // The content host on loopback (declared first, so it outlives the client), a frame loop on a
-// manual clock with the HTTP client and a worker pool as its services.
+// manual clock with the HTTP client, a worker pool and a headless renderer's uploader as its
+// services.
 class PictureLoaderTest : public ::testing::Test {
  protected:
   explicit PictureLoaderTest(std::size_t workers = 2) {
@@ -53,7 +55,10 @@ class PictureLoaderTest : public ::testing::Test {
     limits.connectTimeout = 5s;
     runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread(), limits));
     runtime.SetService(std::make_shared<engine::WorkerPool>(runtime.mainThread(), workers));
+    gpu.Attach(runtime);
   }
+
+  void SetUp() override { ASSERT_TRUE(gpu.ok()) << gpu.error(); }
 
   std::string Url(const std::string& path) const { return host->address() + path; }
   PictureLoader& loader() { return PictureLoader::Of(runtime); }
@@ -81,6 +86,7 @@ class PictureLoaderTest : public ::testing::Test {
 
   testing::TempDir folder;
   std::unique_ptr<contenthost::ContentHost> host;
+  testing::HeadlessUploader gpu;
   engine::Runtime runtime;
 };
 
@@ -92,10 +98,11 @@ TEST_F(PictureLoaderTest, ACoverArrivesAsABc1TextureOfItsSizeAfterOneRequest) {
   EXPECT_TRUE(download->running());
   StepUntil([&] { return outcome.calls > 0; });
   ASSERT_TRUE(outcome.texture) << outcome.error;
-  EXPECT_EQ(outcome.texture->width, 800);
-  EXPECT_EQ(outcome.texture->height, 452);
-  const auto* compressed = static_cast<const Bc1Texture*>(outcome.texture.get());  // what the loader makes
-  EXPECT_EQ(compressed->picture.blocks.size(), 180800u);
+  EXPECT_EQ(outcome.texture->width(), 800);
+  EXPECT_EQ(outcome.texture->height(), 452);
+  EXPECT_EQ(outcome.texture->format(), ui::PixelFormat::Bc1);
+  EXPECT_TRUE(outcome.texture->compressed());
+  EXPECT_EQ(outcome.texture->byteSize(), 180800u);
   EXPECT_FALSE(download->running());
   EXPECT_EQ(host->RequestCount(path), 1);
   StepFor(50ms);
@@ -109,7 +116,7 @@ TEST_F(PictureLoaderTest, LocalFilesAreReadThroughTheirOwnPath) {
   const auto download = loader().Load("file://" + folder.path().string() + "/a%20cover.jpg", Record(outcome));
   StepUntil([&] { return outcome.calls > 0; });
   ASSERT_TRUE(outcome.texture) << outcome.error;
-  EXPECT_EQ(outcome.texture->width, 64);
+  EXPECT_EQ(outcome.texture->width(), 64);
   EXPECT_EQ(host->TotalRequests(), 0);
 }
 
@@ -149,6 +156,16 @@ TEST_F(PictureLoaderTest, EveryKindOfBadPictureEndsWithOneErrorNamingTheAddressA
     EXPECT_TRUE(c.outcome.error.starts_with("Picture " + c.address + ": ")) << c.outcome.error;
     EXPECT_NE(c.outcome.error.find(c.reason), std::string::npos) << c.outcome.error;
   }
+}
+
+TEST_F(PictureLoaderTest, WithoutARendererNothingIsDownloaded) {
+  runtime.SetService<ui::TextureUploader>(nullptr);
+  Outcome outcome;
+  const auto download = loader().Load(Url("/covers/1.jpg"), Record(outcome));
+  StepUntil([&] { return outcome.calls > 0; });
+  EXPECT_FALSE(outcome.texture);
+  EXPECT_EQ(outcome.error, "Picture " + Url("/covers/1.jpg") + ": no renderer to show it");
+  EXPECT_EQ(host->TotalRequests(), 0);
 }
 
 TEST_F(PictureLoaderTest, StoppingAbortsTheTransferAndNothingArrivesAfterwards) {
