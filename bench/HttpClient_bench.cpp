@@ -14,7 +14,7 @@
 
 #include "catalogue/VideoApiResponse.h"
 #include "content-host/CatalogueGenerator.h"
-#include "content-host/HostServer.h"
+#include "host-common/HostServer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/net/HttpClient.h"
@@ -52,7 +52,7 @@ void BM_CompletionLatency(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const std::string body = mode == 0 ? std::string(R"({"data":{"data":[]},"code":200,"error":0})") : LargeReply();
   std::atomic<Clock::rep> replied{0};
-  vitrina::contenthost::HostServer server([&](httplib::Server& s) {
+  vitrina::hostcommon::HostServer server([&](httplib::Server& s) {
     s.Get("/", [&](const httplib::Request&, httplib::Response& response) {
       response.set_content(body, "application/json; charset=utf-8");  // uncompressed, as the content host sends it
       replied = Clock::now().time_since_epoch().count();

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "RefreshFixture.h"
-#include "content-host/Fault.h"
+#include "host-common/Fault.h"
 
 namespace vitrina {
 namespace {
 
-using contenthost::Fault;
+using hostcommon::Fault;
 using testing::RefreshTest;
 
 store::DateTime At(const char* text) { return store::ParseDateTime(text).value(); }

@@ -1,11 +1,11 @@
 #include "support/ClosedPort.h"
 
-#include "content-host/HostServer.h"
+#include "host-common/HostServer.h"
 
 namespace vitrina::testing {
 
 int ClosedPort() {
-  contenthost::HostServer probe([](httplib::Server&) {});
+  hostcommon::HostServer probe([](httplib::Server&) {});
   probe.Start();
   const int port = probe.port();
   probe.Stop();

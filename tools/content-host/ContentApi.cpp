@@ -2,7 +2,7 @@
 
 #include <boost/json.hpp>
 
-#include "content-host/ReplySender.h"
+#include "host-common/ReplySender.h"
 
 namespace vitrina::contenthost {
 
@@ -19,8 +19,9 @@ boost::json::object Refusal(int code, const std::string& message) {
 
 }  // namespace
 
-ContentApi::ContentApi(const HostSettings& settings, GuardedCatalogue& catalogue, FaultTable& faults, RequestLog& log,
-                       const HostServer& server)
+ContentApi::ContentApi(const HostSettings& settings, GuardedCatalogue& catalogue,
+                       hostcommon::FaultTable& faults, hostcommon::RequestLog& log,
+                       const hostcommon::HostServer& server)
     : settings_(settings), catalogue_(catalogue), faults_(faults), log_(log), server_(server) {}
 
 void ContentApi::Install(httplib::Server& server) {
@@ -45,7 +46,7 @@ void ContentApi::Serve(const std::string& path, const httplib::Request& request,
     query.clear();
     for (const auto& [key, value] : request.params) query[key] = value;
   }
-  const std::optional<Fault> fault = faults_.Take(path, category);
+  const std::optional<hostcommon::Fault> fault = faults_.Take(path, category);
 
   int status = 200;
   boost::json::object reply;
@@ -76,7 +77,7 @@ void ContentApi::Serve(const std::string& path, const httplib::Request& request,
   if (fault && fault->replyError) reply["error"] = *fault->replyError;
 
   const std::string outcome =
-      ReplySender::Send(server_, request, response, fault, status, boost::json::serialize(reply));
+      hostcommon::ReplySender::Send(server_, request, response, fault, status, boost::json::serialize(reply));
   std::string line = "GET " + path;
   if (!category.empty()) line += " rub=" + category;
   line += " -> " + outcome;

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string>
 
-#include "content-host/FaultTable.h"
 #include "content-host/GuardedCatalogue.h"
-#include "content-host/HostServer.h"
 #include "content-host/HostSettings.h"
-#include "content-host/RequestLog.h"
+#include "host-common/FaultTable.h"
+#include "host-common/HostServer.h"
+#include "host-common/RequestLog.h"
 
 namespace vitrina::contenthost {
 
@@ -26,8 +26,8 @@ class ContentApi {
   static constexpr const char* kRubricPath = "/Rubric/List.json";
   static constexpr const char* kContentPath = "/Content/List.json";
 
-  ContentApi(const HostSettings& settings, GuardedCatalogue& catalogue, FaultTable& faults, RequestLog& log,
-             const HostServer& server);
+  ContentApi(const HostSettings& settings, GuardedCatalogue& catalogue, hostcommon::FaultTable& faults,
+             hostcommon::RequestLog& log, const hostcommon::HostServer& server);
 
   void Install(httplib::Server& server);
   // The query of the last request of the path, keys and secrets included; empty before the first.
@@ -38,9 +38,9 @@ class ContentApi {
 
   const HostSettings& settings_;
   GuardedCatalogue& catalogue_;
-  FaultTable& faults_;
-  RequestLog& log_;
-  const HostServer& server_;
+  hostcommon::FaultTable& faults_;
+  hostcommon::RequestLog& log_;
+  const hostcommon::HostServer& server_;
   mutable std::mutex mutex_;
   std::map<std::string, std::map<std::string, std::string>> last_query_;
 };

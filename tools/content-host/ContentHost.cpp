@@ -7,9 +7,11 @@ ContentHost::ContentHost(HostSettings settings, Catalogue catalogue)
       log_(settings_.echoLog),
       server_([this](httplib::Server& server) {
         content_.Install(server);
+        pictures_.Install(server);
         if (media_) media_->Install(server);
       }),
-      content_(settings_, catalogue_, faults_, log_, server_) {
+      content_(settings_, catalogue_, faults_, log_, server_),
+      pictures_(settings_.pictureFolder, faults_, log_, server_) {
   catalogue_.Set(std::move(catalogue));
   if (!settings_.mediaFolder.empty()) media_ = std::make_unique<MediaRoutes>(settings_.mediaFolder, log_, server_);
 }
@@ -22,7 +24,7 @@ void ContentHost::Stop() { server_.Stop(); }
 
 std::string ContentHost::address() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
 
-void ContentHost::SetFault(const std::string& path, const std::string& category, Fault fault) {
+void ContentHost::SetFault(const std::string& path, const std::string& category, hostcommon::Fault fault) {
   faults_.Set(path, category, std::move(fault));
 }
 

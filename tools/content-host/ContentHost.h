@@ -8,18 +8,20 @@
 
 #include "content-host/Catalogue.h"
 #include "content-host/ContentApi.h"
-#include "content-host/Fault.h"
-#include "content-host/FaultTable.h"
 #include "content-host/GuardedCatalogue.h"
-#include "content-host/HostServer.h"
 #include "content-host/HostSettings.h"
 #include "content-host/MediaRoutes.h"
-#include "content-host/RequestLog.h"
+#include "content-host/PictureRoutes.h"
+#include "host-common/Fault.h"
+#include "host-common/FaultTable.h"
+#include "host-common/HostServer.h"
+#include "host-common/RequestLog.h"
 
 namespace vitrina::contenthost {
 
 // A local stand-in for the service's content host: the content API (ContentApi) over a
-// catalogue that can change between requests, with fault injection and request counts.
+// catalogue that can change between requests, the pictures (PictureRoutes), with fault injection
+// and request counts.
 // Start, Stop and the accessors may be called from any one thread; handlers run on the server's.
 //
 //   HostSettings settings;
@@ -27,7 +29,7 @@ namespace vitrina::contenthost {
 //   ContentHost host(settings, CatalogueGenerator::Generate(7, 20));
 //   host.Start();                 // a free port
 //   host.address();               // "http://127.0.0.1:PORT"
-//   host.SetFault(ContentApi::kContentPath, "59281", Fault::Parse("status:500"));
+//   host.SetFault(ContentApi::kContentPath, "59281", hostcommon::Fault::Parse("status:500"));
 class ContentHost {
  public:
   // With settings.mediaFolder, also serves the test media (MediaRoutes), making them first when
@@ -37,7 +39,7 @@ class ContentHost {
   ContentHost(const ContentHost&) = delete;
   ContentHost& operator=(const ContentHost&) = delete;
 
-  // See HostServer::Start and Stop.
+  // See hostcommon::HostServer::Start and Stop.
   void Start(int port = 0);
   void Stop();
   int port() const { return server_.port(); }
@@ -48,9 +50,9 @@ class ContentHost {
   void EditCatalogue(const std::function<void(Catalogue&)>& edit) { catalogue_.Edit(edit); }
   Catalogue catalogue() const { return catalogue_.Copy(); }
 
-  // The fault of a path (ContentApi::kRubricPath, kContentPath), for one category or, with an
-  // empty `category`, all of them.
-  void SetFault(const std::string& path, const std::string& category, Fault fault);
+  // The fault of a path (ContentApi::kRubricPath, kContentPath, a picture's path, or a prefix
+  // ending in "*"), for one category or, with an empty `category`, all of them.
+  void SetFault(const std::string& path, const std::string& category, hostcommon::Fault fault);
   // "PATH[@CATEGORY]=ITEMS", as on the command line. Throws std::invalid_argument.
   void SetFault(std::string_view text) { faults_.SetFromText(text); }
   void ClearFaults() { faults_.Clear(); }
@@ -65,10 +67,11 @@ class ContentHost {
  private:
   HostSettings settings_;
   GuardedCatalogue catalogue_;
-  FaultTable faults_;
-  RequestLog log_;
-  HostServer server_;
+  hostcommon::FaultTable faults_;
+  hostcommon::RequestLog log_;
+  hostcommon::HostServer server_;
   ContentApi content_;
+  PictureRoutes pictures_;
   std::unique_ptr<MediaRoutes> media_;  // with a media folder only
 };
 

@@ -33,7 +33,7 @@ long long LiveSegment(const std::string& name) {
 
 }  // namespace
 
-MediaRoutes::MediaRoutes(const std::filesystem::path& folder, RequestLog& log, const HostServer& server)
+MediaRoutes::MediaRoutes(const std::filesystem::path& folder, hostcommon::RequestLog& log, const hostcommon::HostServer& server)
     : files_(TestMedia::Load(folder)), log_(log), server_(server) {
   if (!files_.contains("video.mp4") || !files_.contains("vod.m3u8")) {
     throw std::runtime_error("test media: " + folder.string() + " lacks video.mp4 or vod.m3u8");

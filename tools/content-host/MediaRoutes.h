@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "content-host/HostServer.h"
-#include "content-host/RequestLog.h"
+#include "host-common/HostServer.h"
+#include "host-common/RequestLog.h"
 
 namespace vitrina::contenthost {
 
@@ -29,7 +29,7 @@ class MediaRoutes {
   static constexpr int kLiveWindow = 3;
 
   // Loads (making them first if needed) the media of `folder`. Throws std::runtime_error.
-  MediaRoutes(const std::filesystem::path& folder, RequestLog& log, const HostServer& server);
+  MediaRoutes(const std::filesystem::path& folder, hostcommon::RequestLog& log, const hostcommon::HostServer& server);
 
   void Install(httplib::Server& server);
 
@@ -40,8 +40,8 @@ class MediaRoutes {
   void Serve(const std::string& name, const httplib::Request& request, httplib::Response& response);
 
   std::map<std::string, std::string> files_;
-  RequestLog& log_;
-  const HostServer& server_;
+  hostcommon::RequestLog& log_;
+  const hostcommon::HostServer& server_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -9,7 +9,9 @@ namespace vitrina::media {
 
 // An RGBA texture with a framebuffer object drawing into it: where the video player renders its
 // frames and what the player area's picture shows. Row 0 of the texture is the picture's top.
-// Made, resized and freed with the screen's GL context current; UI thread only.
+// The texture is shared as a ui::Texture, freed when its last owner (this, or a picture still
+// showing it after a resize) lets go. Made, resized and freed with the screen's GL context
+// current; UI thread only.
 class VideoFramebuffer {
  public:
   explicit VideoFramebuffer(const GlFunctions& gl) : gl_(gl) {}
@@ -23,10 +25,10 @@ class VideoFramebuffer {
   // the driver refuses the framebuffer.
   bool Resize(int width, int height);
 
-  int width() const { return texture_ ? texture_->width : 0; }
-  int height() const { return texture_ ? texture_->height : 0; }
+  int width() const { return texture_ ? texture_->width() : 0; }
+  int height() const { return texture_ ? texture_->height() : 0; }
   GLuint framebuffer() const { return framebuffer_; }
-  GLuint glTexture() const { return texture_id_; }
+  GLuint glTexture() const { return texture_ ? texture_->glName() : 0; }
   // The texture as a picture widget holds it; null before the first Resize.
   const std::shared_ptr<ui::Texture>& texture() const { return texture_; }
 
@@ -35,7 +37,6 @@ class VideoFramebuffer {
 
   const GlFunctions& gl_;
   GLuint framebuffer_ = 0;
-  GLuint texture_id_ = 0;
   std::shared_ptr<ui::Texture> texture_;
 };
 

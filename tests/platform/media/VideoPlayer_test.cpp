@@ -119,6 +119,7 @@ TEST_F(VideoPlayerTest, AnMp4OverHttpIsReadyPausedWithItsDurationAndItsFirstFram
 TEST_F(VideoPlayerTest, PlayingAdvancesTheClockAndRendersAtTheVideosRateNotTheFrameLoops) {
   player->Load(media.Url("video.mp4"));
   ASSERT_TRUE(Ready());
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->renderCount() > 0; }, 10s)) << "the first frame, paused";
   RunFramesFor(runtime, 300ms);
   const long long paused_renders = player->renderCount();
   RunFramesFor(runtime, 500ms);

@@ -187,7 +187,7 @@ TEST_F(NetTest, FailedTransfersEndInTheStateOfTheirFailure) {
         return sink.write(std::string(1000, 'y').data(), 1000);
       });
     });
-    s.Get("/drop", [](const httplib::Request& request, httplib::Response&) { contenthost::HostServer::Drop(request); });
+    s.Get("/drop", [](const httplib::Request& request, httplib::Response&) { hostcommon::HostServer::Drop(request); });
   });
   HttpClient& http = Client();
   UnansweredPort unanswered;
@@ -226,6 +226,52 @@ TEST_F(NetTest, FailedTransfersEndInTheStateOfTheirFailure) {
     EXPECT_EQ(ToString(c.outcome.state), ToString(c.expected));
     EXPECT_FALSE(c.outcome.hadResponse);
     EXPECT_NE(c.outcome.error.find(c.errorFragment), std::string::npos) << c.outcome.error;
+  }
+}
+
+TEST_F(NetTest, ARequestsOwnBodyLimitTakesThePlaceOfTheClientsForThatRequestOnly) {
+  Serve([](httplib::Server& s) {
+    s.Get("/announced", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(6000, 'x'), "text/plain");
+    });
+    s.Get("/streamed", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 6000) {
+          sink.done();
+          return true;
+        }
+        return sink.write(std::string(1000, 'y').data(), 1000);
+      });
+    });
+  });
+  HttpClient& http = Client();  // 4096 bytes per reply
+  struct Case {
+    std::string path;
+    std::size_t limit;  // 0: the client's
+    RequestState expected;
+    std::string errorFragment;
+    Outcome outcome = {};
+  };
+  std::vector<Case> cases = {
+      {"/announced", 8000, RequestState::Finished, ""},
+      {"/streamed", 8000, RequestState::Finished, ""},
+      {"/announced", 5000, RequestState::Error, "larger than 5000 bytes"},
+      {"/streamed", 5000, RequestState::Error, "larger than 5000 bytes"},
+      {"/announced", 0, RequestState::Error, "larger than 4096 bytes"},
+  };
+  for (Case& c : cases) {
+    auto request = http.Create(Url(c.path), Method::Get, Record(c.outcome));
+    request->SetMaxBodyBytes(c.limit);
+    request->Send();
+  }
+  StepUntil([&] { return std::all_of(cases.begin(), cases.end(), [](const Case& c) { return c.outcome.calls > 0; }); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+    EXPECT_EQ(ToString(c.outcome.state), ToString(c.expected));
+    EXPECT_NE(c.outcome.error.find(c.errorFragment), std::string::npos) << c.outcome.error;
+    if (c.expected == RequestState::Finished) {
+      EXPECT_EQ(c.outcome.body.size(), 6000u);
+    }
   }
 }
 
@@ -320,7 +366,7 @@ TEST_F(NetTest, AConnectionFailureIsRetriedWhenRetryIsOn) {
       ++requests;
       if (drops > 0) {
         --drops;
-        contenthost::HostServer::Drop(request);
+        hostcommon::HostServer::Drop(request);
         return;
       }
       response.set_content("ok", "text/plain");

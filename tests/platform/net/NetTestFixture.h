@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "content-host/HostServer.h"
+#include "host-common/HostServer.h"
 #include "platform/engine/Runtime.h"
 #include "platform/net/HttpClient.h"
 
@@ -28,8 +28,8 @@ class NetTest : public ::testing::Test {
     return limits;
   }
 
-  void Serve(contenthost::HostServer::Routes routes) {
-    server = std::make_unique<contenthost::HostServer>(std::move(routes));
+  void Serve(hostcommon::HostServer::Routes routes) {
+    server = std::make_unique<hostcommon::HostServer>(std::move(routes));
     server->Start();
   }
 
@@ -67,7 +67,7 @@ class NetTest : public ::testing::Test {
     ASSERT_GT(runtime.mainThread().Pending(), 0u);
   }
 
-  std::unique_ptr<contenthost::HostServer> server;
+  std::unique_ptr<hostcommon::HostServer> server;
   engine::Runtime runtime;
   std::shared_ptr<HttpClient> client;
 };

@@ -192,7 +192,7 @@ TEST_F(ContentHostTest, FaultsChangeTheRepliesOfTheirPathOrCategoryOnly) {
   EXPECT_EQ(stalled_status, 200);
 
   host.ClearFaults();
-  host.SetFault(ContentApi::kRubricPath, "", Fault::Parse("delay:200,status:503,times:1"));
+  host.SetFault(ContentApi::kRubricPath, "", hostcommon::Fault::Parse("delay:200,status:503,times:1"));
   const auto started = std::chrono::steady_clock::now();
   const auto delayed = http->Get(RubricQuery().c_str());
   ASSERT_TRUE(delayed);

@@ -10,27 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "content-host/Fault.h"
 #include "content-host/HostCommandLine.h"
 
 namespace vitrina::contenthost {
 namespace {
-
-TEST(FaultTest, ReadsEveryItemAndRefusesUnknownOnes) {
-  const Fault fault = Fault::Parse("status:500,code:404,error:1,body:truncated,delay:250,stall,drop,times:2");
-  EXPECT_EQ(fault.httpStatus, 500);
-  EXPECT_EQ(fault.replyCode, 404);
-  EXPECT_EQ(fault.replyError, 1);
-  EXPECT_EQ(fault.body, Fault::Body::Truncated);
-  EXPECT_EQ(fault.delay, std::chrono::milliseconds(250));
-  EXPECT_TRUE(fault.stall);
-  EXPECT_TRUE(fault.drop);
-  EXPECT_EQ(fault.times, 2);
-  EXPECT_EQ(Fault::Parse("body:malformed").Describe(), "body:malformed");
-  for (const char* bad : {"", "status", "status:5x", "body:broken", "explode", "delay:-"}) {
-    EXPECT_THROW(Fault::Parse(bad), std::invalid_argument) << bad;
-  }
-}
 
 TEST(HostCommandLineTest, ReadsOptionsAndNamesWhatIsWrong) {
   const HostCommandLine line = HostCommandLine::Parse({"--api-key", "key_abcde", "--api-secret", "s", "--generate",

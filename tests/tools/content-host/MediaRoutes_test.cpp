@@ -104,8 +104,8 @@ TEST_F(MediaRoutesTest, TheLiveWindowSlidesWithTheClockAndMarksWhereTheLoopResta
       {9000ms, {"live-2.ts", "live-3.ts", "live-4.ts"}, "#EXT-X-MEDIA-SEQUENCE:2\n", false},
       {21000ms, {"live-8.ts", "live-9.ts", "live-10.ts"}, "#EXT-X-MEDIA-SEQUENCE:8\n", true},
   };
-  RequestLog log(false);
-  HostServer server({});
+  hostcommon::RequestLog log(false);
+  hostcommon::HostServer server({});
   MediaRoutes routes(testing::MediaHostSettings().mediaFolder, log, server);
   for (const auto& c : cases) {
     const std::string text = routes.LivePlaylist(c.elapsed);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 // The requests a host received: a count per path and per path and category, and one line each
 // ("GET /Content/List.json rub=59281 -> 200 (5120 bytes)"). Lines never carry the query, so no
@@ -30,4 +30,4 @@ class RequestLog {
   std::vector<std::string> lines_;
 };
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

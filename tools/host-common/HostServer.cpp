@@ -1,4 +1,4 @@
-#include "content-host/HostServer.h"
+#include "host-common/HostServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 namespace {
 
@@ -99,4 +99,4 @@ void HostServer::Drop(const httplib::Request& request) {
   }
 }
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

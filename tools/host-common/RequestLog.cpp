@@ -1,8 +1,8 @@
-#include "content-host/RequestLog.h"
+#include "host-common/RequestLog.h"
 
 #include <cstdio>
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 void RequestLog::Record(const std::string& path, const std::string& category, const std::string& line) {
   std::lock_guard lock(mutex_);
@@ -43,4 +43,4 @@ void RequestLog::Reset() {
   lines_.clear();
 }
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon

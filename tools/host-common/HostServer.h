@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace vitrina::contenthost {
+namespace vitrina::hostcommon {
 
 // An HTTP server on 127.0.0.1, serving on its own threads, for the local hosts and for tests.
 // Start, Stop and port are for the owner's thread; the handler helpers run on the server's.
@@ -52,4 +52,4 @@ class HostServer {
   bool stopping_ = false;
 };
 
-}  // namespace vitrina::contenthost
+}  // namespace vitrina::hostcommon
