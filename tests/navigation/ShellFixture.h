@@ -126,8 +126,8 @@ class ShellFixture : public PageFixture {
   std::vector<std::string> Sounds() const { return sink->playedNames(); }
 
   std::shared_ptr<media::SilentAudioSink> sink = std::make_shared<media::SilentAudioSink>();
-  std::shared_ptr<const ui::Texture> menuIcon = std::make_shared<ui::Texture>();
-  std::shared_ptr<const ui::Texture> backIcon = std::make_shared<ui::Texture>();
+  std::shared_ptr<const ui::Texture> menuIcon = std::make_shared<ui::Texture>(ui::PixelFormat::Rgba8, 1, 1, 0u, 4, nullptr);
+  std::shared_ptr<const ui::Texture> backIcon = std::make_shared<ui::Texture>(ui::PixelFormat::Rgba8, 1, 1, 0u, 4, nullptr);
   UIManager* shell = nullptr;
   NavigationActivity* nav = nullptr;
   std::vector<Area> areas;
