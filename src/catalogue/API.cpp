@@ -362,8 +362,10 @@ void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request
     Fail("the content list of category " + std::to_string(r.Id), request, NoReply(request));
     return;
   }
-  feed->Close([refresh, kept = request.shared_from_this(), r, t](ContentReply& reply) {
-    OnContentListRead(refresh, *kept, reply, r, t);
+  // The pending list keeps the request while the refresh runs; the feed holds it weakly, since
+  // the request holds the feed.
+  feed->Close([refresh, weak = request.weak_from_this(), r, t](ContentReply& reply) {
+    if (const std::shared_ptr<net::HttpRequest> kept = weak.lock()) OnContentListRead(refresh, *kept, reply, r, t);
   });
 }
 
