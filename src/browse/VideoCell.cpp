@@ -1,0 +1,29 @@
+#include "browse/VideoCell.h"
+
+#include "browse/MainMenuManager.h"
+#include "catalogue/Video.h"
+#include "platform/ui/Text.h"
+#include "util/SoundManager.h"
+#if __has_include("images/ImageURL.h")
+#include "images/ImageURL.h"
+#define VITRINA_HAS_IMAGE_URL 1
+#endif
+
+namespace vitrina {
+
+void VideoCell::SetData(std::shared_ptr<const Video> video) {
+  if (video == nullptr || video == video_) return;
+  video_ = std::move(video);
+  if (titulo != nullptr) titulo->SetText(video_->Title);
+#ifdef VITRINA_HAS_IMAGE_URL
+  if (imagen != nullptr) imagen->SetImage(video_->ImageUrl, true);
+#endif
+}
+
+void VideoCell::_ONCLICK() {
+  if (video_ == nullptr) return;
+  if (MainMenuManager* menu = MainMenuManager::Instance()) menu->_GoToSong(*video_);
+  if (SoundManager* sounds = SoundManager::instance()) sounds->PlaySound(0);
+}
+
+}  // namespace vitrina
