@@ -11,6 +11,7 @@
 #include "catalogue/Rubric.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
