@@ -2,12 +2,9 @@
 
 #include "browse/MainMenuManager.h"
 #include "catalogue/Video.h"
+#include "images/ImageURL.h"
 #include "platform/ui/Text.h"
 #include "util/SoundManager.h"
-#if __has_include("images/ImageURL.h")
-#include "images/ImageURL.h"
-#define VITRINA_HAS_IMAGE_URL 1
-#endif
 
 namespace vitrina {
 
@@ -15,9 +12,7 @@ void VideoCell::SetData(std::shared_ptr<const Video> video) {
   if (video == nullptr || video == video_) return;
   video_ = std::move(video);
   if (titulo != nullptr) titulo->SetText(video_->Title);
-#ifdef VITRINA_HAS_IMAGE_URL
   if (imagen != nullptr) imagen->SetImage(video_->ImageUrl, true);
-#endif
 }
 
 void VideoCell::_ONCLICK() {
