@@ -1,8 +1,10 @@
 #include "VitrinaApp.h"
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "BootstrapScreen.h"
@@ -21,6 +23,8 @@
 #include "platform/store/DurableFile.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/ScriptDriver.h"
 #include "util/AppSettings.h"
 
 namespace vitrina {
@@ -62,6 +66,18 @@ int RunVitrina(const std::vector<std::string>& args) {
   if (options.help) {
     std::cout << CommandLine::Usage();
     return 0;
+  }
+
+  std::optional<std::vector<ui::ScriptCommand>> script;
+  if (options.scriptFile) {
+    std::ifstream file(*options.scriptFile, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+      Log::Error("the script " + options.scriptFile->string() + " cannot be read");
+      return kExitStartFailure;
+    }
+    script = ui::Script::Parse(text.str());
   }
 
   const std::filesystem::path data_dir = options.dataDir.value_or(os::DataFolder::DefaultPath());
@@ -130,10 +146,15 @@ int RunVitrina(const std::vector<std::string>& args) {
 
   Log::Info("Vitrina starting with the data folder " + data_dir.string());
   runtime.screen().Load(BuildBootstrapScreen);
-  if (!(options.untilRefreshed && refreshed)) {
-    runtime.RunRealtime([&] { return options.untilRefreshed && refreshed.has_value(); }, options.frames);
+  std::unique_ptr<ui::ScriptDriver> driver;
+  if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
+  if (driver || !(options.untilRefreshed && refreshed)) {
+    runtime.RunRealtime(
+        [&] { return (driver && driver->finished()) || (options.untilRefreshed && refreshed.has_value()); },
+        options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  if (driver && driver->finished()) return driver->exitStatus();
   if (!options.untilRefreshed) return 0;
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
   return refreshed == true ? 0 : kExitRefreshFailed;
