@@ -222,6 +222,17 @@ TEST_F(RecyclingListViewTest, TheEndsGiveElasticallyAndTheListSpringsBackToRestO
   const float pulled = list->scrollPosition();
   EXPECT_LT(pulled, -20);
   EXPECT_GT(pulled, -200);
+  // Caught again while it springs back, it stays under the finger instead of jumping.
+  runtime.input().QueuePointer({PointerSample::Phase::Down, 0, {180, 300}});
+  runtime.Step();
+  runtime.input().QueuePointer({PointerSample::Phase::Move, 0, {180, 288}});  // the drag begins
+  runtime.Step();
+  const float caught = list->scrollPosition();
+  ASSERT_LT(caught, -20);
+  runtime.input().QueuePointer({PointerSample::Phase::Move, 0, {180, 287}});
+  runtime.Step();
+  EXPECT_NEAR(list->scrollPosition(), caught, 2);
+  runtime.input().QueuePointer({PointerSample::Phase::Up, 0, {180, 287}});
   EXPECT_LT(RunUntilAtRest(), 120);
   EXPECT_FLOAT_EQ(list->scrollPosition(), 0);
 
