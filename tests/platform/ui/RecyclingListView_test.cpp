@@ -199,6 +199,25 @@ TEST_F(RecyclingListViewTest, ReloadReturnsToTheTopAndNoCellBeyondTheDataIsAsked
   EXPECT_EQ(list->shownCellCount(), 0);
 }
 
+TEST_F(RecyclingListViewTest, AListOnAHiddenElementCanBeFilledAndPositionedBeforeItIsShown) {
+  rows.sizes = Same(50, 80);
+  runtime.screen().Load([&](engine::Screen& s) {
+    engine::Element& view = s.CreateRoot("list");
+    view.SetRect({0, 100, 360, kViewport});
+    view.SetActive(false);
+    list = &view.AddComponent<RecyclingListView>();
+  });
+  list->SetDataSource(&rows);
+  list->ReloadData();
+  list->JumpToDataIndex(20);
+  list->element().SetActive(true);
+  runtime.Step();
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 1600);
+  EXPECT_EQ(&list->element().child(0), list->content());
+  EXPECT_NE(list->ShownCell(20), nullptr);
+  ExpectCellsInPlace();
+}
+
 TEST_F(RecyclingListViewTest, AFlingSlidesOnAfterTheReleaseAndComesToRest) {
   Load(Same(1000, 80));
   Drag(150, 300, 6);  // upwards: the list scrolls towards its end
