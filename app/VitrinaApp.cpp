@@ -7,6 +7,7 @@
 
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
+#include "GalleryScreen.h"
 #include "catalogue/API.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -14,8 +15,10 @@
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/DataFolder.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/EventSystem.h"
 #include "util/AppSettings.h"
 
 namespace vitrina {
@@ -25,6 +28,15 @@ namespace {
 constexpr int kExitStartFailure = 1;
 constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
+
+// Writes the last frame for --screenshot; false (with the error logged) when it cannot.
+bool WriteScreenshot(render::Renderer* renderer, const CommandLine& options) {
+  if (!options.screenshotFile) return true;
+  std::string error = "nothing is drawn in a run that only brings the catalogue up to date";
+  if (renderer != nullptr && renderer->WritePng(options.screenshotFile->string(), error)) return true;
+  engine::Log::Error("--screenshot: " + error);
+  return false;
+}
 
 }  // namespace
 
@@ -73,6 +85,30 @@ int RunVitrina(const std::vector<std::string>& args) {
 
   media::AudioBackend::Install(runtime, options.headless);
 
+  runtime.screenSettings().width = options.screenWidth;
+  runtime.screenSettings().height = options.screenHeight;
+  // A run that only brings the catalogue up to date draws nothing: no window, no GL context.
+  std::shared_ptr<render::Renderer> renderer;
+  if (!options.untilRefreshed || options.gallery) {
+    render::Renderer::Options drawing;
+    drawing.headless = options.headless;
+    if (options.fontFile) drawing.fontPath = options.fontFile->string();
+    std::string error;
+    renderer = render::Renderer::Install(runtime, drawing, error);
+    if (!renderer) {
+      Log::Error(error);
+      return kExitStartFailure;
+    }
+    ui::EventSystem::Install(runtime);
+  }
+  auto stop = [&] { return renderer && renderer->quitRequested(); };
+
+  if (options.gallery) {
+    runtime.screen().Load(BuildGalleryScreen);
+    runtime.RunRealtime(stop, options.frames);
+    return WriteScreenshot(renderer.get(), options) ? 0 : kExitStartFailure;
+  }
+
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.
   std::optional<bool> refreshed;
@@ -81,9 +117,10 @@ int RunVitrina(const std::vector<std::string>& args) {
   Log::Info("Vitrina starting with the data folder " + data_dir.string());
   runtime.screen().Load(BuildBootstrapScreen);
   if (!(options.untilRefreshed && refreshed)) {
-    runtime.RunRealtime([&] { return options.untilRefreshed && refreshed.has_value(); }, options.frames);
+    runtime.RunRealtime([&] { return (options.untilRefreshed && refreshed.has_value()) || stop(); }, options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  if (!WriteScreenshot(renderer.get(), options)) return kExitStartFailure;
   if (!options.untilRefreshed) return 0;
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
   return refreshed == true ? 0 : kExitRefreshFailed;

@@ -58,10 +58,10 @@ void Runtime::Step(float seconds) {
   main_thread_.DrainOnUiThread();
   tasks_.RunFrameTasks();
   RunSystems(FramePhase::Animation);
-  RunSystems(FramePhase::Draw);
   tasks_.RunEndOfFrameTasks();
   tasks_.SetInFrame(true, true);
   screen_->ProcessDestructions();
+  RunSystems(FramePhase::Draw);
   tasks_.SetInFrame(false, true);
   in_frame_ = false;
 }

@@ -28,9 +28,9 @@ enum class FramePhase { Input, PointerEvents, Animation, Draw };
 //   4. completions of background work, one at a time (MainThreadQueue);
 //   5. frame-loop tasks that are due;
 //   6. animation state machines advance and report state exits (FramePhase::Animation);
-//   7. drawing (FramePhase::Draw);
-//   8. end-of-frame tasks;
-//   9. destruction of what was marked, and a pending screen reload.
+//   7. end-of-frame tasks;
+//   8. destruction of what was marked, and a pending screen reload;
+//   9. drawing (FramePhase::Draw), last, so a frame shows the state the frame ended in.
 // At most one Runtime exists at a time; Current() returns it. UI thread only, except mainThread().Post.
 class Runtime {
  public:

@@ -21,6 +21,13 @@ std::unique_ptr<GlContext> GlContext::Create(const Options& options, std::string
     error = std::string("no GL context: the video driver cannot start: ") + SDL_GetError();
     return nullptr;
   }
+  // Loaded once and kept: SDL would unload the driver with the last window otherwise (see below).
+  static bool driver_loaded = false;
+  if (!driver_loaded && SDL_GL_LoadLibrary(nullptr) != 0) {
+    error = std::string("no GL context: the GL driver cannot be loaded: ") + SDL_GetError();
+    return nullptr;
+  }
+  driver_loaded = true;
   std::unique_ptr<GlContext> context(new GlContext());
   context->headless_ = options.headless;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -63,7 +70,9 @@ std::unique_ptr<GlContext> GlContext::Create(const Options& options, std::string
 GlContext::~GlContext() {
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // NOTE: the video subsystem and the GL driver stay loaded until the process ends. Unloading the
+  // driver leaves the allocations it keeps without a library name, and LeakSanitizer could then no
+  // longer tell them from ours.
 }
 
 void GlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

@@ -2,20 +2,28 @@
 
 #include <memory>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Texture.h"
 
 namespace vitrina::ui {
 
-// A picture widget: draws its texture stretched over its element's rectangle, or nothing when it
-// holds none. UI thread only.
+// A picture widget: draws its texture tinted by `color` over its element's rectangle, stretched, or
+// with `preserveAspect` as large as fits in the middle of it; nothing while it holds none.
+// UI thread only.
 class Picture : public engine::Component {
  public:
   const std::shared_ptr<const Texture>& texture() const { return texture_; }
   void SetTexture(std::shared_ptr<const Texture> texture) { texture_ = std::move(texture); }
+  engine::Color color() const { return color_; }
+  void SetColor(engine::Color color) { color_ = color; }
+  bool preserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
  private:
   std::shared_ptr<const Texture> texture_;
+  engine::Color color_{1, 1, 1, 1};
+  bool preserveAspect_ = false;
 };
 
 }  // namespace vitrina::ui

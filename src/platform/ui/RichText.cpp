@@ -2,31 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "platform/engine/Element.h"
+#include "platform/engine/Runtime.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/FontMetrics.h"
 
 namespace vitrina::ui {
 
 namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::vector<std::string_view> CodePoints(std::string_view text) {
-  std::vector<std::string_view> result;
-  std::size_t start = 0;
-  for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i == text.size() || !IsContinuationByte(text[i])) {
-      result.push_back(text.substr(start, i - start));
-      start = i;
-    }
-  }
-  return result;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -95,43 +83,18 @@ void RichText::SetText(std::string markup) {
 
 std::vector<RichText::Cell> RichText::Layout() const {
   std::vector<Cell> cells;
-  const float advance = fontSize_ * kAdvance;
-  if (advance <= 0) return cells;
-  const float lineHeight = fontSize_ * kLineHeight;
-  const float width = element().rect().width;
-  const int columns = width > 0 ? std::max(1, static_cast<int>(std::floor(width / advance))) : std::numeric_limits<int>::max();
+  FontMetrics* metrics = runtime().Service<FontMetrics>();
+  if (metrics == nullptr) return cells;
+  // Laid out in the element's own units and placed on the canvas as the renderer draws it: from
+  // the lower-left corner of its screen rectangle, scaled by its world scale.
   const engine::Rect box = element().ScreenRect();
   const float s = element().WorldScale();
-  const float top = box.y + box.height;
-
-  const std::vector<std::string_view> chars = CodePoints(visible_);
-  int line = 0;
-  int column = 0;
-  auto place = [&](int index) {
-    cells.push_back({index, {box.x + column * advance * s, top - (line + 1) * lineHeight * s, advance * s, lineHeight * s}});
-    ++column;
-  };
-  auto newLine = [&] {
-    ++line;
-    column = 0;
-  };
-  for (std::size_t i = 0; i < chars.size();) {
-    if (chars[i] == "\n") {
-      newLine();
-      ++i;
-    } else if (chars[i] == " ") {
-      if (column < columns) place(static_cast<int>(i));
-      ++i;
-    } else {
-      std::size_t end = i;
-      while (end < chars.size() && chars[end] != " " && chars[end] != "\n") ++end;
-      const int length = static_cast<int>(end - i);
-      if (column > 0 && column + length > columns) newLine();
-      for (; i < end; ++i) {
-        if (column >= columns) newLine();
-        place(static_cast<int>(i));
-      }
-    }
+  const engine::Rect local{0, 0, element().rect().width, element().rect().height};
+  const Camera* camera = element().Root().GetComponent<Camera>();
+  const float pixelsPerUnit = s * (camera != nullptr && camera->enabled() ? camera->scale() : 1);
+  for (const PlacedGlyph& g : LayOutText(*metrics, visible_, local, fontSize_, pixelsPerUnit, kLayout).glyphs) {
+    if (g.index == PlacedGlyph::kEllipsis) continue;
+    cells.push_back({g.index, {box.x + g.cell.x * s, box.y + g.cell.y * s, g.cell.width * s, g.cell.height * s}});
   }
   return cells;
 }

@@ -1,0 +1,75 @@
+#include "platform/render/SdlInput.h"
+
+#include <algorithm>
+
+#include "platform/render/GlContext.h"
+#include "platform/render/Renderer.h"
+
+namespace vitrina::render {
+
+using engine::PointerSample;
+
+SdlInput::SdlInput(engine::Runtime& runtime, const Renderer& renderer) : runtime_(runtime), renderer_(renderer) {
+  // Text input runs only while a text field has the focus.
+  SDL_StopTextInput();
+}
+
+SdlInput::~SdlInput() = default;
+
+void SdlInput::Poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+}
+
+engine::Vec2 SdlInput::FingerPosition(const SDL_TouchFingerEvent& finger) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(renderer_.context().window(), &w, &h);
+  return renderer_.WindowToScreen(finger.x * static_cast<float>(w), finger.y * static_cast<float>(h));
+}
+
+void SdlInput::Handle(const SDL_Event& event) {
+  engine::Input& input = runtime_.input();
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+      input.QueuePointer({mouseDown_ ? PointerSample::Phase::Down : PointerSample::Phase::Up, -1,
+                          renderer_.WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      input.QueuePointer({PointerSample::Phase::Move, -1,
+                          renderer_.WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+      break;
+    case SDL_FINGERDOWN: {
+      int id = 0;
+      while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+      fingers_[event.tfinger.fingerId] = id;
+      input.QueuePointer({PointerSample::Phase::Down, id, FingerPosition(event.tfinger)});
+      break;
+    }
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const auto it = fingers_.find(event.tfinger.fingerId);
+      if (it == fingers_.end()) break;
+      const bool up = event.type == SDL_FINGERUP;
+      input.QueuePointer({up ? PointerSample::Phase::Up : PointerSample::Phase::Move, it->second, FingerPosition(event.tfinger)});
+      if (up) fingers_.erase(it);
+      break;
+    }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.QueueBackKey();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace vitrina::render
