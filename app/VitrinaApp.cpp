@@ -14,6 +14,7 @@
 #include "platform/media/AudioBackend.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/UrlEncoding.h"
 #include "platform/os/DataFolder.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
@@ -37,6 +38,23 @@ bool WriteScreenshot(render::Renderer* renderer, const CommandLine& options) {
   engine::Log::Error("--screenshot: " + error);
   return false;
 }
+
+// Masks the configured secrets in the log, raw and percent-encoded as they go into addresses and
+// forms, while it lives.
+class LogSecretMask {
+ public:
+  explicit LogSecretMask(const AppSettings& settings) {
+    std::vector<std::string> forms;
+    for (const std::string& secret : settings.SecretValues()) {
+      forms.push_back(secret);
+      forms.push_back(net::PercentEncode(secret));
+    }
+    engine::Log::MaskValues(std::move(forms));
+  }
+  ~LogSecretMask() { engine::Log::MaskValues({}); }
+  LogSecretMask(const LogSecretMask&) = delete;
+  LogSecretMask& operator=(const LogSecretMask&) = delete;
+};
 
 }  // namespace
 
@@ -65,6 +83,7 @@ int RunVitrina(const std::vector<std::string>& args) {
     Log::Error(settings.error);
     return kExitStartFailure;
   }
+  const LogSecretMask mask(*settings.settings);
   if (!settings.warning.empty()) Log::Error(settings.warning);
 
   engine::Runtime runtime;

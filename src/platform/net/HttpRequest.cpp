@@ -49,6 +49,10 @@ void HttpRequest::SetTimeout(std::chrono::milliseconds timeout) {
   if (CanChange("the time-out")) options_.timeout = timeout;
 }
 
+void HttpRequest::SetMaxBodyBytes(std::size_t bytes) {
+  if (CanChange("the body limit")) options_.maxBodyBytes = bytes;
+}
+
 void HttpRequest::SetAutomaticRetry(bool enabled) {
   if (CanChange("the retry switch")) options_.automaticRetry = enabled;
 }

@@ -22,7 +22,7 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
       method_(options.method),
       automatic_retry_(options.automaticRetry),
       parser_(options.parser),
-      max_body_bytes_(limits.maxBodyBytes),
+      max_body_bytes_(options.maxBodyBytes > 0 ? options.maxBodyBytes : limits.maxBodyBytes),
       max_retries_(limits.maxRetries) {
   Set(CURLOPT_URL, options.url);
   Set(CURLOPT_PROTOCOLS_STR, std::string("http,https"));
@@ -44,7 +44,7 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
   Set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
   Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.idleTimeout.count()));
-  if (curl_easy_setopt(easy_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) != CURLE_OK) {
+  if (curl_easy_setopt(easy_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_bytes_)) != CURLE_OK) {
     throw std::runtime_error("libcurl refused the body size limit");
   }
 

@@ -35,6 +35,7 @@ class Transfer {
     std::string password;
     std::chrono::milliseconds connectTimeout{0};  // 0: the client's
     std::chrono::milliseconds timeout{0};         // overall; 0: none
+    std::size_t maxBodyBytes = 0;                 // 0: the client's
     bool automaticRetry = true;
     bool cacheEnabled = true;
     BodyParser parser;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
@@ -20,10 +21,19 @@ class Picture : public engine::Component {
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
+  // The address of the picture a loader has bound this widget to (empty: none), and whether that
+  // picture is what it shows now. The loaders keep both up to date; the platform only reports them.
+  const std::string& address() const { return address_; }
+  void SetAddress(std::string address) { address_ = std::move(address); }
+  bool pictureShown() const { return pictureShown_; }
+  void SetPictureShown(bool shown) { pictureShown_ = shown; }
+
  private:
   std::shared_ptr<const Texture> texture_;
   engine::Color color_{1, 1, 1, 1};
   bool preserveAspect_ = false;
+  std::string address_;
+  bool pictureShown_ = false;
 };
 
 }  // namespace vitrina::ui
