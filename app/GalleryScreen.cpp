@@ -13,9 +13,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorRect.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/CellTemplate.h"
+#include "platform/ui/ListCell.h"
+#include "platform/ui/ListDataSource.h"
+#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichText.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Spinner.h"
 #include "platform/ui/Text.h"
@@ -99,6 +102,43 @@ std::vector<std::uint8_t> BoardBlocks() {
   return blocks;
 }
 
+// A row of the gallery's list: a background and its number.
+class GalleryRow : public ui::ListCell {
+ public:
+  ui::Text* label = nullptr;
+};
+
+// The gallery list's data source: 10 000 numbered rows of one height, made from one template.
+class GalleryRows : public engine::Component, public ui::ListDataSource {
+ public:
+  static constexpr int kRows = 10000;
+  float rowHeight = 80;
+  float fontSize = 32;
+  float inset = 24;
+
+  int NumberOfCells(ui::RecyclingListView&) override { return kRows; }
+  float CellSize(ui::RecyclingListView&, int) override { return rowHeight; }
+  ui::ListCell& CellFor(ui::RecyclingListView& list, int dataIndex) override {
+    auto& row = static_cast<GalleryRow&>(list.GetCell(template_));
+    row.element().SetName("Row " + std::to_string(dataIndex));
+    row.element().GetComponent<ui::ColorRect>()->SetColor(dataIndex % 2 == 0 ? Color{0.2f, 0.23f, 0.3f, 1}
+                                                                                : Color{0.18f, 0.2f, 0.27f, 1});
+    row.label->SetText("Fila " + std::to_string(dataIndex + 1));
+    return row;
+  }
+
+ private:
+  ui::CellTemplate template_{"Row", [this](Element& cell) -> ui::ListCell& {
+                               cell.AddComponent<ui::ColorRect>();
+                               GalleryRow& row = cell.AddComponent<GalleryRow>();
+                               Element& text = cell.CreateChild("Label");
+                               text.Stretch({inset, 0, inset, 0});
+                               row.label = &Label(text, "", fontSize, kWhite,
+                                                  {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true});
+                               return row;
+                             }};
+};
+
 }  // namespace
 
 void BuildGalleryScreen(engine::Screen& screen) {
@@ -116,9 +156,9 @@ void BuildGalleryScreen(engine::Screen& screen) {
 
   Label(page.Add(root, "Title", m, y, col, 28 * u), "Galería de widgets", 20 * u, kWhite, kCentred);
   y += 32 * u;
-  Label(page.Add(root, "Accents", m, y, col, 40 * u), "Canción: ¿Qué pasó? ¡Añádela! á é í ó ú ñ Á É Í Ó Ú Ñ ü", 11 * u,
+  Label(page.Add(root, "Accents", m, y, col, 20 * u), "Canción: ¿Qué pasó? ¡Añádela! á é í ó ú ñ Á É Í Ó Ú Ñ ü", 11 * u,
         {0.85f, 0.9f, 1, 1});
-  y += 40 * u;
+  y += 22 * u;
   Label(page.Add(root, "Ellipsis", m, y, col, 16 * u),
         "Un título muy largo que no cabe en una sola línea y termina con puntos suspensivos", 11 * u, {1, 0.85f, 0.5f, 1},
         {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, false, true});
@@ -161,10 +201,16 @@ void BuildGalleryScreen(engine::Screen& screen) {
   slider.SetValue(0.4f);
   y += 30 * u;
 
-  // The text input field.
-  Element& field = page.Add(root, "Input", m, y, col, 30 * u);
+  // Text input fields: an empty one showing its placeholder, and a password field.
+  const float fw = (col - 8 * u) / 2;
+  Element& field = page.Add(root, "Input", m, y, fw, 30 * u);
   field.AddComponent<ui::ColorRect>().SetColor({0.95f, 0.95f, 0.97f, 1});
-  field.AddComponent<ui::TextInput>().SetText("Escribe aquí");
+  field.AddComponent<ui::TextInput>().SetPlaceholder("Escribe aquí");
+  Element& secret = page.Add(root, "Password", m + fw + 8 * u, y, fw, 30 * u);
+  secret.AddComponent<ui::ColorRect>().SetColor({0.95f, 0.95f, 0.97f, 1});
+  ui::TextInput& password = secret.AddComponent<ui::TextInput>();
+  password.SetPassword(true);
+  password.SetText("contraseña");
   y += 40 * u;
 
   // Pictures: RGBA stretched, RGBA kept to its aspect, BC1.
@@ -194,25 +240,17 @@ void BuildGalleryScreen(engine::Screen& screen) {
   spinner.color = kAccent;
   y += 44 * u;
 
-  // A masked scroll view of numbered rows.
+  // The recycling list view of numbered rows, in a masked viewport.
   Element& view = page.Add(root, "List", m, y, col, h - y - m);
   view.AddComponent<ui::ColorRect>().SetColor(kPanel);
   view.AddComponent<ui::RectMask>();
-  ui::ScrollView& scroll = view.AddComponent<ui::ScrollView>();
-  scroll.SetHorizontal(false);
-  const int rows = 60;
-  const float rowHeight = 28 * u;
-  Element& content = view.CreateChild("Content");
-  content.SetRect({0, view.rect().height - rows * rowHeight, col, rows * rowHeight});
-  for (int i = 0; i < rows; ++i) {
-    Element& row = content.CreateChild("Row " + std::to_string(i));
-    row.SetRect({0, (rows - 1 - i) * rowHeight, col, rowHeight - 2 * u});
-    row.AddComponent<ui::ColorRect>().SetColor(i % 2 == 0 ? Color{0.2f, 0.23f, 0.3f, 1} : Color{0.18f, 0.2f, 0.27f, 1});
-    Element& label = row.CreateChild("Label");
-    label.SetRect({8 * u, 0, col - 16 * u, rowHeight - 2 * u});
-    Label(label, "Fila " + std::to_string(i + 1), 11 * u, kWhite, {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true});
-  }
-  scroll.SetContent(&content);
+  ui::RecyclingListView& list = view.AddComponent<ui::RecyclingListView>();
+  list.SetSpacing(2 * u);
+  GalleryRows& rows = view.AddComponent<GalleryRows>();
+  rows.rowHeight = 28 * u;
+  rows.fontSize = 11 * u;
+  rows.inset = 8 * u;
+  list.SetDataSource(&rows);
 }
 
 }  // namespace vitrina

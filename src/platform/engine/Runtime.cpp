@@ -100,10 +100,11 @@ void Runtime::Step(float seconds) {
   main_thread_.DrainOnUiThread();
   tasks_.RunFrameTasks();
   RunSystems(FramePhase::Animation);
+  screen_->ProcessDestructions();
+  RunSystems(FramePhase::Draw);
   tasks_.RunEndOfFrameTasks();
   tasks_.SetInFrame(true, true);
   screen_->ProcessDestructions();
-  RunSystems(FramePhase::Draw);
 }
 
 void Runtime::StepFrames(int frames, float seconds) {

@@ -31,22 +31,15 @@
 
 namespace vitrina::render {
 
-// p -> (a x + c y + tx, b x + d y + ty)
-struct Renderer::Affine {
-  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-  engine::Vec2 Apply(engine::Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  friend Affine operator*(const Affine& m, const Affine& n) {
-    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b, m.a * n.c + m.c * n.d,
-            m.b * n.c + m.d * n.d, m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
-  }
-  float Scale() const { return std::sqrt(std::abs(a * d - b * c)); }
-  std::array<engine::Vec2, 4> Corners(engine::Rect r) const {
-    return {Apply({r.x, r.y}), Apply({r.x + r.width, r.y}), Apply({r.x + r.width, r.y + r.height}), Apply({r.x, r.y + r.height})};
-  }
-};
-
 namespace {
+
+using Affine = engine::Transform2D;
+
+float ScaleOf(const Affine& m) { return std::sqrt(std::abs(m.Determinant())); }
+
+std::array<engine::Vec2, 4> Corners(const Affine& m, engine::Rect r) {
+  return {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x, r.y + r.height})};
+}
 
 engine::Color Times(engine::Color x, engine::Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 engine::Color Faded(engine::Color x, float opacity) { return {x.r, x.g, x.b, x.a * opacity}; }
@@ -57,14 +50,6 @@ const T* Enabled(const engine::Element& e) {
     if (c->enabled()) return c;
   }
   return nullptr;
-}
-
-// The element's own coordinates (origin at its rectangle's lower-left corner, before its scale)
-// on its canvas.
-Renderer::Affine LocalToCanvas(const engine::Element& e) {
-  const engine::Rect r = e.ScreenRect();
-  const float s = e.WorldScale();
-  return {s, 0, 0, s, r.x, r.y};
 }
 
 Scissor Intersect(const Scissor& clip, const std::array<engine::Vec2, 4>& corners) {
@@ -213,7 +198,7 @@ void Renderer::DrawFrame() {
     Affine canvasToScreen;
     if (const ui::Camera* camera = Enabled<ui::Camera>(root)) {
       const engine::Rect v = camera->viewport();
-      canvasToScreen = {camera->scale(), 0, 0, camera->scale(), v.x, v.y};
+      canvasToScreen = Affine::Translation({v.x, v.y}) * Affine::Scaling(camera->scale());
     }
     DrawElement(root, canvasToScreen, 1, {});
   }
@@ -227,23 +212,23 @@ void Renderer::DrawElement(const engine::Element& element, const Affine& canvasT
   if (!element.activeSelf() || element.IsDestroyed()) return;
   opacity *= element.opacity();
   if (opacity <= 0) return;
-  const Affine toTarget = canvasToTarget * LocalToCanvas(element);
+  const Affine toTarget = canvasToTarget * element.LocalToCanvas();
   batch_->SetScissor(clip);
-  DrawGraphics(element, toTarget, opacity);
+  DrawGraphics(element, toTarget, opacity, clip);
   Scissor inner = clip;
   if (Enabled<ui::RectMask>(element) != nullptr) {
     const engine::Rect r = element.rect();
-    inner = Intersect(clip, toTarget.Corners({0, 0, r.width, r.height}));
+    inner = Intersect(clip, Corners(toTarget, {0, 0, r.width, r.height}));
   }
   for (std::size_t i = 0; i < element.childCount(); ++i) DrawElement(element.child(i), canvasToTarget, opacity, inner);
 }
 
 void Renderer::Fill(const Affine& toTarget, engine::Rect local, engine::Color color) {
   if (color.a <= 0) return;
-  batch_->Add(white_, toTarget.Corners(local), {0, 0}, {1, 1}, color);
+  batch_->Add(white_, Corners(toTarget, local), {0, 0}, {1, 1}, color);
 }
 
-void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarget, float opacity) {
+void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarget, float opacity, const Scissor& clip) {
   const engine::Rect r = element.rect();
   const engine::Rect box{0, 0, r.width, r.height};
   const engine::Color tint = Tint(element);
@@ -257,7 +242,7 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
               texture.height() * fit};
     }
     const engine::Color color = Faded(Times(picture->color(), tint), opacity);
-    if (color.a > 0) batch_->Add(texture.glName(), toTarget.Corners(area), {0, 1}, {1, 0}, color);
+    if (color.a > 0) batch_->Add(texture.glName(), Corners(toTarget, area), {0, 1}, {1, 0}, color);
   }
   if (const ui::Text* text = Enabled<ui::Text>(element)) {
     DrawText(text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
@@ -276,12 +261,7 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
     Fill(toTarget, {handle / 2, y, at, track}, Faded(slider->fillColor, opacity));
     Fill(toTarget, {at, 0, handle, h}, Faded(Times(slider->handleColor, tint), opacity));
   }
-  if (const ui::TextInput* input = Enabled<ui::TextInput>(element)) {
-    const float size = std::min(box.height * 0.6f, 40.0f);
-    const float inset = size / 3;
-    ui::TextLayoutOptions line{ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true};
-    DrawText(input->text(), size, toTarget, {inset, 0, box.width - 2 * inset, box.height}, Faded({0.1f, 0.1f, 0.12f, 1}, opacity), line);
-  }
+  if (const ui::TextInput* input = Enabled<ui::TextInput>(element)) DrawTextInput(*input, toTarget, box, opacity, clip);
   if (const ui::Spinner* spinner = Enabled<ui::Spinner>(element); spinner != nullptr && spinner->dots > 0) {
     const float radius = std::min(box.width, box.height) / 2;
     const float dot = radius / 4;
@@ -298,17 +278,43 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
   }
 }
 
+void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget, engine::Rect box, float opacity, const Scissor& clip) {
+  // One line, vertically centred, cut at the field's edges; the caret blinks twice a second.
+  const float size = box.height * 0.45f;
+  const float inset = size / 3;
+  const engine::Rect line{inset, 0, std::max(0.0f, box.width - 2 * inset), box.height};
+  const ui::TextLayoutOptions options{ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, false};
+  batch_->SetScissor(Intersect(clip, Corners(toTarget, box)));
+  const bool placeholder = input.showsPlaceholder();
+  const std::string shown = placeholder ? input.placeholder() : input.displayText();
+  DrawText(shown, size, toTarget, line, Faded(placeholder ? input.placeholderColor : input.textColor, opacity), options);
+  const double blink = runtime_.time().unscaledTime() * 2;
+  if (input.isFocused() && blink - std::floor(blink) < 0.5) {
+    float x = line.x;
+    if (!placeholder) {
+      const std::size_t caretIndex = ui::DecodeUtf8(std::string_view(shown).substr(0, input.displayCaret())).size();
+      const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, shown, line, size, ScaleOf(toTarget), options);
+      for (const ui::PlacedGlyph& g : placed.glyphs) {
+        if (static_cast<std::size_t>(g.index) < caretIndex) x = g.cell.x + g.cell.width;
+      }
+    }
+    const float caretHeight = size * 1.2f;
+    Fill(toTarget, {x, (box.height - caretHeight) / 2, std::max(1.0f, size / 14), caretHeight}, Faded(input.textColor, opacity));
+  }
+  batch_->SetScissor(clip);
+}
+
 void Renderer::DrawText(const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box, engine::Color color,
                         const ui::TextLayoutOptions& layout) {
   if (text.empty() || color.a <= 0) return;
-  const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, text, box, fontSize, toTarget.Scale(), layout);
+  const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, text, box, fontSize, ScaleOf(toTarget), layout);
   const float u = placed.unitsPerPixel;
   for (const ui::PlacedGlyph& g : placed.glyphs) {
     const GlyphAtlas::Glyph& glyph = glyphs_->Get(g.codePoint, placed.pixelSize);
     if (glyph.texture == 0) continue;
     const float top = g.cell.y + g.cell.height;
     const engine::Rect quad{g.cell.x + glyph.left * u, top - glyph.height * u, glyph.width * u, glyph.height * u};
-    batch_->Add(glyph.texture, toTarget.Corners(quad), glyph.uvLowerLeft, glyph.uvUpperRight, color);
+    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight, color);
   }
 }
 

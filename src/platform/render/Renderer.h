@@ -14,6 +14,9 @@
 namespace vitrina::engine {
 class Element;
 }
+namespace vitrina::ui {
+class TextInput;
+}
 
 namespace vitrina::render {
 
@@ -82,18 +85,15 @@ class Renderer : public engine::FrameCapture {
  private:
   explicit Renderer(engine::Runtime& runtime);
 
- public:
-  // An element's own coordinates to target pixels.
-  struct Affine;
-
- private:
   void ApplyScreenSettings();
   void EnsureFrameBuffer();
-  void DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip);
-  void DrawGraphics(const engine::Element& element, const Affine& toTarget, float opacity);
-  void DrawText(const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box, engine::Color color,
+  void DrawElement(const engine::Element& element, const engine::Transform2D& canvasToTarget, float opacity, const Scissor& clip);
+  void DrawGraphics(const engine::Element& element, const engine::Transform2D& toTarget, float opacity, const Scissor& clip);
+  void DrawText(const std::string& text, float fontSize, const engine::Transform2D& toTarget, engine::Rect box, engine::Color color,
                 const ui::TextLayoutOptions& layout);
-  void Fill(const Affine& toTarget, engine::Rect local, engine::Color color);
+  void DrawTextInput(const ui::TextInput& input, const engine::Transform2D& toTarget, engine::Rect box, float opacity,
+                     const Scissor& clip);
+  void Fill(const engine::Transform2D& toTarget, engine::Rect local, engine::Color color);
   void Present();
 
   engine::Runtime& runtime_;

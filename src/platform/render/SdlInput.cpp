@@ -4,6 +4,7 @@
 
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/TextInput.h"
 
 namespace vitrina::render {
 
@@ -17,6 +18,10 @@ SdlInput::SdlInput(engine::Runtime& runtime, const Renderer& renderer) : runtime
 SdlInput::~SdlInput() = default;
 
 void SdlInput::Poll() {
+  // Typed text goes to the focused field; SDL takes it (and shows an on-screen keyboard where there
+  // is one) only while a field has the focus.
+  const bool wanted = ui::TextInput::Focused() != nullptr;
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(event);
 }
@@ -66,6 +71,28 @@ void SdlInput::Handle(const SDL_Event& event) {
     }
     case SDL_KEYUP:
       if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.QueueBackKey();
+      break;
+    case SDL_KEYDOWN:
+      if (SDL_IsTextInputActive() == SDL_TRUE) {
+        using Key = engine::TextInputEvent::Key;
+        switch (event.key.keysym.sym) {
+          case SDLK_BACKSPACE: input.QueueEditKey(Key::Backspace); break;
+          case SDLK_DELETE: input.QueueEditKey(Key::Delete); break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: input.QueueEditKey(Key::Enter); break;
+          case SDLK_LEFT: input.QueueEditKey(Key::Left); break;
+          case SDLK_RIGHT: input.QueueEditKey(Key::Right); break;
+          case SDLK_HOME: input.QueueEditKey(Key::Home); break;
+          case SDLK_END: input.QueueEditKey(Key::End); break;
+          default: break;
+        }
+      }
+      break;
+    case SDL_TEXTINPUT:
+      input.QueueText(event.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      input.QueueComposition(event.edit.text);
       break;
     default:
       break;

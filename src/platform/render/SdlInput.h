@@ -15,6 +15,8 @@ class Renderer;
 //   fingers as pointers 0, 1, ... in the order they came down (the runtime drops all but the first
 //   when multi-touch is off); positions mapped from the window to screen pixels (Renderer);
 // - Escape and the Android back key (SDLK_AC_BACK) as the back key, on release;
+// - while a text field has the focus, SDL's text input: typed and composed text and the editing
+//   keys (Backspace, Delete, Enter, arrows, Home, End) as the frame's text events;
 // - closing the window as a quit request.
 // UI thread only.
 class SdlInput {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -81,27 +82,34 @@ void RichText::SetText(std::string markup) {
   close();
 }
 
-std::vector<RichText::Cell> RichText::Layout() const {
+std::vector<RichText::Cell> RichText::LocalLayout() const {
   std::vector<Cell> cells;
   FontMetrics* metrics = runtime().Service<FontMetrics>();
   if (metrics == nullptr) return cells;
-  // Laid out in the element's own units and placed on the canvas as the renderer draws it: from
-  // the lower-left corner of its screen rectangle, scaled by its world scale.
-  const engine::Rect box = element().ScreenRect();
-  const float s = element().WorldScale();
-  const engine::Rect local{0, 0, element().rect().width, element().rect().height};
+  // Laid out in the element's own units at the size the renderer draws it.
+  const engine::Transform2D toCanvas = element().LocalToCanvas();
   const Camera* camera = element().Root().GetComponent<Camera>();
-  const float pixelsPerUnit = s * (camera != nullptr && camera->enabled() ? camera->scale() : 1);
+  const float pixelsPerUnit =
+      std::sqrt(std::abs(toCanvas.Determinant())) * (camera != nullptr && camera->enabled() ? camera->scale() : 1);
+  const engine::Rect local{0, 0, element().rect().width, element().rect().height};
   for (const PlacedGlyph& g : LayOutText(*metrics, visible_, local, fontSize_, pixelsPerUnit, kLayout).glyphs) {
-    if (g.index == PlacedGlyph::kEllipsis) continue;
-    cells.push_back({g.index, {box.x + g.cell.x * s, box.y + g.cell.y * s, g.cell.width * s, g.cell.height * s}});
+    if (g.index != PlacedGlyph::kEllipsis) cells.push_back({g.index, g.cell});
   }
   return cells;
 }
 
+std::vector<RichText::Cell> RichText::Layout() const {
+  std::vector<Cell> cells = LocalLayout();
+  const engine::Transform2D toCanvas = element().LocalToCanvas();
+  for (Cell& cell : cells) cell.rect = toCanvas.MapBounds(cell.rect);
+  return cells;
+}
+
 int RichText::FindIntersectingLink(engine::Vec2 screenPoint, const Camera* camera) const {
-  const engine::Vec2 point = Camera::ScreenToCanvas(camera, screenPoint);
-  for (const Cell& cell : Layout()) {
+  const engine::Transform2D toCanvas = element().LocalToCanvas();
+  if (toCanvas.Determinant() == 0) return -1;
+  const engine::Vec2 point = toCanvas.Inverse().Apply(Camera::ScreenToCanvas(camera, screenPoint));
+  for (const Cell& cell : LocalLayout()) {
     if (!cell.rect.Contains(point)) continue;
     for (std::size_t l = 0; l < links_.size(); ++l) {
       if (cell.index >= links_[l].first && cell.index < links_[l].first + links_[l].count) return static_cast<int>(l);

@@ -35,7 +35,8 @@ class RichText : public engine::Component {
     int first = 0;     // index of its first character in the shown text, in code points
     int count = 0;     // its length in code points
   };
-  // A character cell of the layout, on the element's canvas (screen pixels for a root without a camera).
+  // A character cell of the layout: on the element's canvas (screen pixels for a root without a
+  // camera) from Layout(), the upright box around it when the element is rotated.
   struct Cell {
     int index;  // code point index in the shown text
     engine::Rect rect;
@@ -58,6 +59,9 @@ class RichText : public engine::Component {
   int FindIntersectingLink(engine::Vec2 screenPoint, const Camera* camera) const;
 
  private:
+  // The cells in the element's own coordinates (before its scale, rotation and offset).
+  std::vector<Cell> LocalLayout() const;
+
   std::string text_;
   std::string visible_;
   std::vector<Link> links_;
