@@ -8,7 +8,9 @@
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "GalleryScreen.h"
+#include "account/PlayerData.h"
 #include "catalogue/API.h"
+#include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
@@ -16,8 +18,10 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/os/DataFolder.h"
+#include "platform/os/DataFolderLock.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
+#include "platform/store/DurableFile.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
 #include "util/AppSettings.h"
@@ -29,6 +33,7 @@ namespace {
 constexpr int kExitStartFailure = 1;
 constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
+constexpr std::size_t kKeptCatalogueCopies = 3;
 
 // Writes the last frame for --screenshot; false (with the error logged) when it cannot.
 bool WriteScreenshot(render::Renderer* renderer, const CommandLine& options) {
@@ -77,6 +82,21 @@ int RunVitrina(const std::vector<std::string>& args) {
     return kExitStartFailure;
   }
 
+  // One process per data folder, held until the app ends, and taken before any store is opened.
+  std::string lock_error;
+  const std::unique_ptr<os::DataFolderLock> lock = os::DataFolderLock::Acquire(data_dir, lock_error);
+  if (!lock) {
+    Log::Error(lock_error);
+    return kExitStartFailure;
+  }
+  for (const std::filesystem::path& folder : {data_dir, data_dir / store::CredentialStore::kKeyFolder}) {
+    std::string leftover_error;
+    store::DurableFile::RemoveLeftovers(folder, leftover_error);
+    if (!leftover_error.empty()) Log::Error(leftover_error);
+  }
+  // The catalogue is a cache that the refresh rebuilds: only its newest damaged copies are kept.
+  store::DurableFile::PruneDamagedCopies(data_dir / SQLManager::kFileName, kKeptCatalogueCopies);
+
   const std::filesystem::path settings_file = options.settingsFile.value_or(data_dir / "settings.json");
   AppSettings::LoadResult settings = AppSettings::Load(settings_file, options.settingsFile.has_value());
   if (!settings.settings) {
@@ -89,8 +109,19 @@ int RunVitrina(const std::vector<std::string>& args) {
   engine::Runtime runtime;
   auto data_folder = std::make_shared<os::DataFolder>(data_dir);
   runtime.SetService(data_folder);
-  runtime.SetService(std::make_shared<store::PreferenceStore>(*data_folder));
-  runtime.SetService(std::make_shared<store::CredentialStore>(*data_folder));
+  auto preferences = std::make_shared<store::PreferenceStore>(*data_folder);
+  auto credentials = std::make_shared<store::CredentialStore>(*data_folder);
+  // A file that cannot be read is not damage: it stays as it is, and the app does not start
+  // without it.
+  for (const std::string* error : {&preferences->readError(), &credentials->readError()}) {
+    if (!error->empty()) {
+      Log::Error("cannot start: " + *error);
+      return kExitStartFailure;
+    }
+  }
+  runtime.SetService(preferences);
+  runtime.SetService(credentials);
+  PlayerData::MoveLegacyPassword();
   auto app_settings = std::make_shared<AppSettings>(std::move(*settings.settings));
   net::ClientLimits limits;
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");

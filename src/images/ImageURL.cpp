@@ -10,6 +10,8 @@ namespace vitrina {
 void ImageURL::Awake() { myImage_ = element().GetComponent<ui::Picture>(); }
 
 void ImageURL::SetImage(const std::string& s, bool isIcon) {
+  // A cell being built may be bound before its creation step has run.
+  if (myImage_ == nullptr) myImage_ = element().GetComponent<ui::Picture>();
   SpriteLoader* previous = loader_.Get();
   if (!filePath_.empty() && previous != nullptr) previous->UnloadSprite(filePath_);
   StopWaiting();

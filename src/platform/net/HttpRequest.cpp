@@ -65,6 +65,10 @@ void HttpRequest::SetBodyParser(BodyParser parser) {
   if (CanChange("the body parser")) options_.parser = std::move(parser);
 }
 
+void HttpRequest::SetBodySink(std::shared_ptr<BodySink> sink) {
+  if (CanChange("the body sink")) options_.sink = std::move(sink);
+}
+
 void HttpRequest::Send() {
   if (state_ == RequestState::Processing) {
     engine::Log::Error("HTTP: a request already sent was sent again: " + RedactUrl(options_.url));

@@ -55,6 +55,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // "Pragma: no-cache" so no cache on the way answers for the server.
   void SetCacheEnabled(bool enabled);
   void SetBodyParser(BodyParser parser);
+  // The reply's body goes to `sink` on the network thread as it arrives; the response's body()
+  // is then empty (a body parser sees an empty text). The size limit still counts every byte.
+  void SetBodySink(std::shared_ptr<BodySink> sink);
 
   // Starts the request (state Processing). Sending a request that is Processing is logged and
   // ignored; a finished request may be sent again. When the client is gone, the state becomes

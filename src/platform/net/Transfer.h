@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/net/BodySink.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/CurlEasy.h"
 #include "platform/net/CurlHeaderList.h"
@@ -39,6 +41,7 @@ class Transfer {
     bool automaticRetry = true;
     bool cacheEnabled = true;
     BodyParser parser;
+    std::shared_ptr<BodySink> sink;  // takes the body in place of `body`
   };
 
   struct Result {
@@ -79,6 +82,7 @@ class Transfer {
   Method method_;
   bool automatic_retry_;
   BodyParser parser_;
+  std::shared_ptr<BodySink> sink_;
   std::size_t max_body_bytes_;
   int max_retries_;
   int retries_ = 0;
@@ -86,6 +90,7 @@ class Transfer {
   CurlHeaderList request_headers_;
   std::string form_body_;
   std::string body_;
+  std::size_t body_bytes_ = 0;  // of the current reply, whether kept or given to sink_
   std::vector<std::pair<std::string, std::string>> headers_;
   bool got_status_line_ = false;
   bool oversized_ = false;
