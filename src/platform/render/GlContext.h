@@ -9,9 +9,8 @@ namespace vitrina::render {
 
 // The one GL context of the process and the SDL window it belongs to: OpenGL ES 2 (or later)
 // through EGL. Headless, the window is SDL's `offscreen` driver's (no display, no X server); else a
-// real, resizable window. The video subsystem is brought up by the first context and stays up for
-// the rest of the process, with the video driver the first context chose. UI thread only; at most
-// one at a time.
+// real, resizable window. The video subsystem is brought up here and shut down with the context.
+// UI thread only; at most one at a time.
 class GlContext {
  public:
   struct Options {
