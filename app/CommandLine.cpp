@@ -26,6 +26,9 @@ CommandLineParse CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--settings") {
       if (!value(text) || text.empty()) return {std::nullopt, "--settings needs a file"};
       options.settingsFile = text;
+    } else if (arg == "--script") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--script needs a file"};
+      options.scriptFile = text;
     } else if (arg == "--frames") {
       if (!value(text)) return {std::nullopt, "--frames needs a number"};
       long long frames = 0;
@@ -75,6 +78,9 @@ std::string CommandLine::Usage() {
          "  --gallery           show a screen of every widget instead of the app\n"
          "  --font FILE         the TrueType font to draw text with (default: DejaVu Sans)\n"
          "  --screenshot FILE   write the last frame drawn as PNG when the app ends\n"
+         "  --script FILE       perform the commands of FILE (wait, wait-until-refreshed, tap,\n"
+         "                      tap-text, tap-name, drag, back, type, screenshot, dump, quit);\n"
+         "                      exit status 3 when a line cannot be carried out\n"
          "  --help              show this text\n";
 }
 

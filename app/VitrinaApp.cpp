@@ -1,8 +1,10 @@
 #include "VitrinaApp.h"
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "BootstrapScreen.h"
@@ -24,6 +26,8 @@
 #include "platform/store/DurableFile.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/ScriptDriver.h"
 #include "util/AppSettings.h"
 
 namespace vitrina {
@@ -74,6 +78,18 @@ int RunVitrina(const std::vector<std::string>& args) {
   if (options.help) {
     std::cout << CommandLine::Usage();
     return 0;
+  }
+
+  std::optional<std::vector<ui::ScriptCommand>> script;
+  if (options.scriptFile) {
+    std::ifstream file(*options.scriptFile, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+      Log::Error("the script " + options.scriptFile->string() + " cannot be read");
+      return kExitStartFailure;
+    }
+    script = ui::Script::Parse(text.str());
   }
 
   const std::filesystem::path data_dir = options.dataDir.value_or(os::DataFolder::DefaultPath());
@@ -139,7 +155,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   runtime.screenSettings().height = options.screenHeight;
   // A run that only brings the catalogue up to date draws nothing: no window, no GL context.
   std::shared_ptr<render::Renderer> renderer;
-  if (!options.untilRefreshed || options.gallery) {
+  if (!options.untilRefreshed || options.gallery || script) {
     render::Renderer::Options drawing;
     drawing.headless = options.headless;
     if (options.fontFile) drawing.fontPath = options.fontFile->string();
@@ -153,24 +169,28 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
   auto stop = [&] { return renderer && renderer->quitRequested(); };
 
-  if (options.gallery) {
-    runtime.screen().Load(BuildGalleryScreen);
-    runtime.RunRealtime(stop, options.frames);
-    return WriteScreenshot(renderer.get(), options) ? 0 : kExitStartFailure;
-  }
-
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.
   std::optional<bool> refreshed;
   API::OnRefreshCompleted.Subscribe([&refreshed](bool success) { refreshed = success; }, &refreshed);
 
-  Log::Info("Vitrina starting with the data folder " + data_dir.string());
-  runtime.screen().Load(BuildBootstrapScreen);
-  if (!(options.untilRefreshed && refreshed)) {
-    runtime.RunRealtime([&] { return (options.untilRefreshed && refreshed.has_value()) || stop(); }, options.frames);
+  if (options.gallery) {
+    runtime.screen().Load(BuildGalleryScreen);
+  } else {
+    Log::Info("Vitrina starting with the data folder " + data_dir.string());
+    runtime.screen().Load(BuildBootstrapScreen);
+  }
+  std::unique_ptr<ui::ScriptDriver> driver;
+  if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
+  if (driver || !(options.untilRefreshed && refreshed)) {
+    runtime.RunRealtime(
+        [&] { return (driver && driver->finished()) || (options.untilRefreshed && refreshed.has_value()) || stop(); },
+        options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
   if (!WriteScreenshot(renderer.get(), options)) return kExitStartFailure;
+  if (driver && driver->finished()) return driver->exitStatus();
+  if (options.gallery) return 0;
   if (!options.untilRefreshed) return 0;
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
   return refreshed == true ? 0 : kExitRefreshFailed;

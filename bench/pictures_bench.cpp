@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -92,15 +93,14 @@ std::vector<std::uint8_t> ThumbnailRgba() {
   return rgba;
 }
 
-void BM_UploadBc1Thumbnail(benchmark::State& state) {
-  render::GlTextureUploader uploader(Context());
-  const media::Bc1Picture picture = media::PictureDecoder::Decode(ThumbnailJpeg());
+// Times `upload` (one texture per call) on the UI thread, freeing each texture untimed.
+void TimeUploads(benchmark::State& state, const std::function<std::shared_ptr<const ui::Texture>(std::string&)>& upload) {
   std::string error;
   double cpu = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
     const double start = ThreadCpuMs();
-    auto texture = uploader.UploadBc1(picture.width, picture.height, picture.blocks, error);
+    auto texture = upload(error);
     cpu += ThreadCpuMs() - start;
     if (!texture) state.SkipWithError(error.c_str());
     bytes = texture ? texture->byteSize() : 0;
@@ -110,6 +110,14 @@ void BM_UploadBc1Thumbnail(benchmark::State& state) {
   }
   state.counters["upload_cpu_ms"] = cpu / static_cast<double>(state.iterations());
   state.counters["texture_kb"] = static_cast<double>(bytes) / 1000.0;
+}
+
+void BM_UploadBc1Thumbnail(benchmark::State& state) {
+  render::GlTextureUploader uploader(Context());
+  const media::Bc1Picture picture = media::PictureDecoder::Decode(ThumbnailJpeg());
+  TimeUploads(state, [&](std::string& error) {
+    return uploader.UploadBc1(picture.width, picture.height, picture.blocks, error);
+  });
   state.counters["compressed_on_gpu"] = uploader.compressedUploads() ? 1 : 0;
 }
 BENCHMARK(BM_UploadBc1Thumbnail)->Iterations(200)->Unit(benchmark::kMicrosecond);
@@ -117,21 +125,7 @@ BENCHMARK(BM_UploadBc1Thumbnail)->Iterations(200)->Unit(benchmark::kMicrosecond)
 void BM_UploadRgba8Thumbnail(benchmark::State& state) {
   render::GlTextureUploader uploader(Context());
   const std::vector<std::uint8_t> rgba = ThumbnailRgba();
-  std::string error;
-  double cpu = 0;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const double start = ThreadCpuMs();
-    auto texture = uploader.UploadRgba8(800, 452, rgba, error);
-    cpu += ThreadCpuMs() - start;
-    if (!texture) state.SkipWithError(error.c_str());
-    bytes = texture ? texture->byteSize() : 0;
-    state.PauseTiming();
-    texture.reset();
-    state.ResumeTiming();
-  }
-  state.counters["upload_cpu_ms"] = cpu / static_cast<double>(state.iterations());
-  state.counters["texture_kb"] = static_cast<double>(bytes) / 1000.0;
+  TimeUploads(state, [&](std::string& error) { return uploader.UploadRgba8(800, 452, rgba, error); });
 }
 BENCHMARK(BM_UploadRgba8Thumbnail)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
