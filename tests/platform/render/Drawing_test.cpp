@@ -19,6 +19,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextureUploader.h"
 #include "platform/ui/Toggle.h"
 
@@ -275,6 +276,55 @@ TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   }
   EXPECT_EQ(found, tried);
   EXPECT_EQ(text.FindIntersectingLink({x0 - 30, (y0 + y1) / 2}, nullptr), -1) << "the word before the link";
+}
+
+TEST_F(DrawingTest, RotationTurnsAnElementAboutItsPivot) {
+  Element& bar = Rect(nullptr, {50, 90, 100, 20}, {1, 0, 0, 1});
+  runtime.Step();
+  EXPECT_THAT(At(140, 100), Near(Pixel{255, 0, 0, 255}, 1));
+  bar.SetRotation(90);  // about its centre: now standing upright
+  runtime.Step();
+  EXPECT_THAT(At(140, 100), Near(Pixel{0, 0, 0, 255}, 0));
+  EXPECT_THAT(At(100, 140), Near(Pixel{255, 0, 0, 255}, 1));
+  bar.SetPivot({0, 0});
+  bar.SetRotation(180);  // about its lower-left corner: to the left of and below it
+  runtime.Step();
+  EXPECT_THAT(At(20, 80), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(100, 100), Near(Pixel{0, 0, 0, 255}, 0));
+}
+
+TEST_F(DrawingTest, ATextFieldShowsItsPlaceholderTextAndCaret) {
+  Element& field = Rect(nullptr, {0, 80, 200, 40}, {1, 1, 1, 1});
+  ui::TextInput& input = field.AddComponent<ui::TextInput>();
+  input.placeholderColor = {1, 0, 0, 1};
+  input.textColor = {0, 0, 1, 1};
+  input.SetPlaceholder("Buscar");
+  auto count = [&](auto match) {
+    const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+    int n = 0;
+    for (int y = 80; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) n += match(&pixels[static_cast<std::size_t>(y * 200 + x) * 4]);
+    }
+    return n;
+  };
+  auto reddish = [](const std::uint8_t* p) { return p[0] > 200 && p[2] < 150; };
+  auto bluish = [](const std::uint8_t* p) { return p[2] > 200 && p[0] < 150; };
+  runtime.Step();
+  EXPECT_GT(count(reddish), 20) << "the placeholder while empty";
+  EXPECT_EQ(count(bluish), 0);
+
+  input.SetText("hola");
+  runtime.Step();
+  EXPECT_EQ(count(reddish), 0);
+  const int plain = count(bluish);
+  EXPECT_GT(plain, 20);
+  input.Focus();
+  runtime.Step();  // early in the caret's blink: shown
+  EXPECT_GT(count(bluish), plain) << "the caret";
+  input.EndEdit();
+  input.SetPassword(true);
+  runtime.Step();
+  EXPECT_NE(count(bluish), plain) << "bullets in place of the letters";
 }
 
 TEST(RendererStartTest, MissingPartsAreErrorsNamingThem) {
