@@ -17,7 +17,9 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +61,7 @@ struct Scene {
   }
 
   // Runs frames, timing each one's UI-thread CPU, and reports the averages.
-  void Measure(benchmark::State& state, const std::function<void()>& beforeFrame) {
+  void Measure(benchmark::State& state, const std::string& key, const std::function<void()>& beforeFrame) {
     for (int i = 0; i < 10; ++i) Frame(beforeFrame);  // the atlas and the cells settle
     double cpu = 0;
     for (auto _ : state) {
@@ -77,7 +79,7 @@ struct Scene {
     state.counters["draw_calls"] = frame.drawCalls;
     state.counters["texture_binds"] = frame.textureBinds;
     state.counters["quads"] = frame.quads;
-    g_frame_ms[state.name()] = per_frame;
+    g_frame_ms[key] = per_frame;
   }
   void Frame(const std::function<void()>& beforeFrame) {
     if (beforeFrame) beforeFrame();
@@ -91,7 +93,7 @@ struct Scene {
 
 void BM_EmptyFrame(benchmark::State& state) {
   Scene scene;
-  scene.Measure(state, nullptr);
+  scene.Measure(state, "empty", nullptr);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
@@ -165,7 +167,7 @@ void BM_ListFrame(benchmark::State& state) {
   list.JumpToDataIndex(rows.count / 2);
   float position = list.scrollPosition();
   float step = 37;
-  scene.Measure(state, [&] {
+  scene.Measure(state, "list/" + std::to_string(rows.count), [&] {
     // Back and forth over about two screens, so cells leave and come back.
     position += step;
     if (position > list.CellStart(rows.count / 2) + 4000 || position < list.CellStart(rows.count / 2)) step = -step;
@@ -189,7 +191,7 @@ void Labels(benchmark::State& state, bool text) {
       e.AddComponent<ui::ColorRect>();
     }
   }
-  scene.Measure(state, nullptr);
+  scene.Measure(state, text ? "labels" : "rects", nullptr);
 }
 void BM_CachedLabels(benchmark::State& state) { Labels(state, true); }
 void BM_PlainRects(benchmark::State& state) { Labels(state, false); }
@@ -203,7 +205,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const auto small = g_frame_ms.find("BM_ListFrame/100"), large = g_frame_ms.find("BM_ListFrame/100000");
+  const auto small = g_frame_ms.find("list/100"), large = g_frame_ms.find("list/100000");
   if (small != g_frame_ms.end() && large != g_frame_ms.end() && small->second > 0) {
     std::printf("list view frame, UI-thread CPU: %.3f ms with 100 items, %.3f ms with 100000 items: %.2fx\n", small->second,
                 large->second, large->second / small->second);
