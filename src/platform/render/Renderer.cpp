@@ -248,7 +248,9 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
     DrawText(text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
   }
   if (const ui::RichText* rich = Enabled<ui::RichText>(element)) {
-    DrawText(rich->visibleText(), rich->fontSize(), toTarget, box, Faded(rich->color(), opacity), ui::RichText::kLayout);
+    const engine::Color plain = Faded(rich->color(), opacity), link = Faded(rich->linkColor(), opacity);
+    DrawText(rich->visibleText(), rich->fontSize(), toTarget, box, plain, ui::RichText::kLayout,
+             [&](int index) { return rich->LinkAt(index) >= 0 ? link : plain; });
   }
   if (const ui::Slider* slider = Enabled<ui::Slider>(element)) {
     const float h = box.height;
@@ -305,7 +307,7 @@ void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget,
 }
 
 void Renderer::DrawText(const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box, engine::Color color,
-                        const ui::TextLayoutOptions& layout) {
+                        const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf) {
   if (text.empty() || color.a <= 0) return;
   const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, text, box, fontSize, ScaleOf(toTarget), layout);
   const float u = placed.unitsPerPixel;
@@ -314,7 +316,7 @@ void Renderer::DrawText(const std::string& text, float fontSize, const Affine& t
     if (glyph.texture == 0) continue;
     const float top = g.cell.y + g.cell.height;
     const engine::Rect quad{g.cell.x + glyph.left * u, top - glyph.height * u, glyph.width * u, glyph.height * u};
-    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight, color);
+    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight, colorOf ? colorOf(g.index) : color);
   }
 }
 

@@ -249,7 +249,8 @@ TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   label.SetRect({10, 60, 180, 80});
   ui::RichText& text = label.AddComponent<ui::RichText>();
   text.SetFontSize(20);
-  text.SetColor({1, 0, 0, 1});
+  text.SetColor({0, 1, 0, 1});
+  text.SetLinkColor({1, 0, 0, 1});  // only the link's letters are red
   text.SetText("Ver el <link=terms>aviso</link> legal");
   runtime.Step();
 
@@ -264,6 +265,7 @@ TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   ASSERT_LT(x0, x1);
   const int inside = LitIn(int(x0), int(y0), int(x1), int(y1));
   EXPECT_GT(inside, 60) << "the word is drawn inside its hit box";
+  EXPECT_EQ(LitIn(0, 0, 200, 200), inside) << "and nowhere else";
   // Every lit pixel of the hit box's columns, tapped, finds the link.
   int found = 0, tried = 0;
   const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
@@ -276,6 +278,40 @@ TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   }
   EXPECT_EQ(found, tried);
   EXPECT_EQ(text.FindIntersectingLink({x0 - 30, (y0 + y1) / 2}, nullptr), -1) << "the word before the link";
+}
+
+TEST_F(DrawingTest, CellsAreDrawnInOneCallPerTextureWhatOverlapsStaysOnTop) {
+  auto& uploader = *runtime.Service<ui::TextureUploader>();
+  std::string error;
+  auto red = uploader.UploadRgba8(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255}, error);
+  auto blue = uploader.UploadRgba8(1, 1, std::vector<std::uint8_t>{0, 0, 255, 255}, error);
+  // Six cells side by side, each a grey background under a picture, red and blue in turn.
+  for (int i = 0; i < 6; ++i) {
+    Element& cell = Rect(nullptr, {static_cast<float>(i) * 30, 0, 28, 100}, {0.5f, 0.5f, 0.5f, 1});
+    Element& picture = cell.CreateChild("picture");
+    picture.SetRect({4, 4, 20, 20});
+    picture.AddComponent<ui::Picture>().SetTexture(i % 2 == 0 ? red : blue);
+  }
+  runtime.Step();
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 3) << "the backgrounds, the red pictures, the blue pictures";
+  EXPECT_THAT(At(10, 10), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(40, 10), Near(Pixel{0, 0, 255, 255}, 1));
+  EXPECT_THAT(At(10, 50), Near(Pixel{128, 128, 128, 255}, 1));
+
+  // A red picture, a green fill over part of it, a red picture over the fill: three calls in order.
+  for (std::size_t i = runtime.screen().rootCount(); i-- > 0;) runtime.screen().Destroy(runtime.screen().root(i));
+  Element& under = runtime.screen().CreateRoot("under");
+  under.SetRect({0, 100, 100, 100});
+  under.AddComponent<ui::Picture>().SetTexture(red);
+  Rect(nullptr, {50, 100, 100, 100}, {0, 1, 0, 1});
+  Element& over = runtime.screen().CreateRoot("over");
+  over.SetRect({120, 150, 60, 40});
+  over.AddComponent<ui::Picture>().SetTexture(red);
+  runtime.Step();
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 3);
+  EXPECT_THAT(At(25, 150), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(75, 150), Near(Pixel{0, 255, 0, 255}, 1));
+  EXPECT_THAT(At(130, 170), Near(Pixel{255, 0, 0, 255}, 1)) << "drawn over the green fill";
 }
 
 TEST_F(DrawingTest, RotationTurnsAnElementAboutItsPivot) {
