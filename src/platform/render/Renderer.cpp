@@ -321,12 +321,14 @@ void Renderer::DrawText(const std::string& text, float fontSize, const Affine& t
 }
 
 engine::Vec2 Renderer::WindowToScreen(float x, float y) const {
+  const engine::ScreenSettings& s = runtime_.screenSettings();
+  const float sw = static_cast<float>(std::max(1, s.width)), sh = static_cast<float>(std::max(1, s.height));
   int ww = 0, wh = 0;
   SDL_GetWindowSize(context_->window(), &ww, &wh);
-  if (ww <= 0 || wh <= 0 || width_ <= 0 || height_ <= 0) return {x, static_cast<float>(height_) - y};
-  const float fit = std::min(static_cast<float>(ww) / width_, static_cast<float>(wh) / height_);
-  const float left = (ww - width_ * fit) / 2, top = (wh - height_ * fit) / 2;
-  return {(x - left) / fit, height_ - (y - top) / fit};
+  if (ww <= 0 || wh <= 0) return {x, sh - y};
+  const float fit = std::min(static_cast<float>(ww) / sw, static_cast<float>(wh) / sh);
+  const float left = (static_cast<float>(ww) - sw * fit) / 2, top = (static_cast<float>(wh) - sh * fit) / 2;
+  return {(x - left) / fit, sh - (y - top) / fit};
 }
 
 void Renderer::Present() {
