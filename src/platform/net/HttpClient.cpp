@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
-#include "platform/net/UrlRedaction.h"
 
 namespace vitrina::net {
 
@@ -41,7 +40,7 @@ std::string Describe(const HttpRequest& request) {
   std::string text = "HTTP ";
   text.append(ToString(request.method()));
   text.push_back(' ');
-  text.append(RedactUrl(request.url()));
+  text.append(request.loggedUrl());
   text.append(" -> ");
   text.append(ToString(request.state()));
   if (const HttpResponse* response = request.response()) {
