@@ -7,6 +7,7 @@
 
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
+#include "account/LoginSettings.h"
 #include "catalogue/API.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -54,6 +55,7 @@ int RunVitrina(const std::vector<std::string>& args) {
     return kExitStartFailure;
   }
   if (!settings.warning.empty()) Log::Error(settings.warning);
+  for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Error("warning: " + problem);
 
   engine::Runtime runtime;
   auto data_folder = std::make_shared<os::DataFolder>(data_dir);
