@@ -14,6 +14,7 @@
 #include "platform/media/AudioBackend.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/UrlEncoding.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
@@ -26,6 +27,23 @@ namespace {
 constexpr int kExitStartFailure = 1;
 constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
+
+// Masks the configured secrets in the log, raw and percent-encoded as they go into addresses and
+// forms, while it lives.
+class LogSecretMask {
+ public:
+  explicit LogSecretMask(const AppSettings& settings) {
+    std::vector<std::string> forms;
+    for (const std::string& secret : settings.SecretValues()) {
+      forms.push_back(secret);
+      forms.push_back(net::PercentEncode(secret));
+    }
+    engine::Log::MaskValues(std::move(forms));
+  }
+  ~LogSecretMask() { engine::Log::MaskValues({}); }
+  LogSecretMask(const LogSecretMask&) = delete;
+  LogSecretMask& operator=(const LogSecretMask&) = delete;
+};
 
 }  // namespace
 
@@ -54,6 +72,7 @@ int RunVitrina(const std::vector<std::string>& args) {
     Log::Error(settings.error);
     return kExitStartFailure;
   }
+  const LogSecretMask mask(*settings.settings);
   if (!settings.warning.empty()) Log::Error(settings.warning);
   for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Error("warning: " + problem);
 

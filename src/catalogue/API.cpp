@@ -17,6 +17,8 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/JsonMapping.h"
+#include "platform/net/UrlEncoding.h"
+#include "platform/net/UrlRedaction.h"
 #include "platform/store/DateTime.h"
 #include "util/AppSettings.h"
 
@@ -34,10 +36,21 @@ constexpr int kReplySuccess = 200;
 constexpr const char* kCoverPreferred = "/grey/800x452/";
 constexpr const char* kCoverFamily = "/grey/";
 
+// Every `placeholder` of `text` replaced by `value`, percent-encoded.
 void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
-  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
+  const std::string encoded = net::PercentEncode(value);
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + encoded.size())) {
+    text.replace(at, placeholder.size(), encoded);
   }
+}
+
+// Why a reply that arrived whole is refused, or empty when it is accepted.
+std::string ReplyFault(int code, int error, bool hasList) {
+  if (code != kReplySuccess) return "the reply's code is " + std::to_string(code);
+  if (error != 0) return "the reply's error is " + std::to_string(error);
+  if (!hasList) return "the reply holds no data.data list";
+  return {};
 }
 
 store::DateTime ParseDateOrMin(const std::string& text) {
@@ -66,6 +79,7 @@ std::vector<Rubric> API::rubs;
 const std::vector<std::string> API::rubricWhiteList = {"59281", "59251", "59227", "59219", "59269", "59215"};
 std::uint64_t API::refreshNumber = 0;
 std::string API::songsAddress;
+std::chrono::milliseconds API::requestTimeout{0};
 long long API::busyFrame = -1;
 
 engine::Event<bool> API::InitialOnRefreshCompleted() {
@@ -80,6 +94,7 @@ void API::Forget() {
   requests.clear();
   rubs.clear();
   songsAddress.clear();
+  requestTimeout = std::chrono::milliseconds(0);
   busyFrame = -1;
   ++refreshNumber;
   OnRefreshCompleted = InitialOnRefreshCompleted();
@@ -116,6 +131,30 @@ std::string API::ContentAddress(std::string_view path) {
   return address;
 }
 
+std::optional<std::chrono::seconds> API::RequestTimeout() {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  const AppSettings* settings = runtime != nullptr ? runtime->Service<AppSettings>() : nullptr;
+  if (settings == nullptr) return AppSettings::kDefaultContentRequestTimeout;
+  std::optional<std::chrono::seconds> timeout = settings->ContentRequestTimeout();
+  if (!timeout) {
+    engine::Log::Error(std::string("API: the setting \"") + AppSettings::kContentRequestTimeout +
+                       "\" is not a whole number of seconds above 0");
+  }
+  return timeout;
+}
+
+std::string API::NoReply(const net::HttpRequest& request) {
+  std::string reason = "no complete reply (" + std::string(net::ToString(request.state()));
+  if (!request.error().empty()) reason += ": " + request.error();
+  return reason + ")";
+}
+
+void API::Fail(std::string_view what, const net::HttpRequest& request, std::string_view reason) {
+  engine::Log::Error("API: " + std::string(what) + " failed: " + std::string(reason) + " (" +
+                     net::RedactUrl(request.url()) + ")");
+  Completed(false);
+}
+
 net::HttpClient& API::Client() {
   engine::Runtime* runtime = engine::Runtime::Current();
   net::HttpClient* client = runtime != nullptr ? runtime->Service<net::HttpClient>() : nullptr;
@@ -146,10 +185,12 @@ void API::Refresh() {
   try {
     BBDD::Store().BeginTransaction();
     const std::string address = ContentAddress(rubricsURL);
-    if (address.empty()) {
+    const std::optional<std::chrono::seconds> timeout = RequestTimeout();
+    if (address.empty() || !timeout) {
       Completed(false);
       return;
     }
+    requestTimeout = *timeout;
     songsAddress = ContentAddress(songsURL);
     net::HttpClient& client = Client();
     const std::shared_ptr<net::HttpRequest> request =
@@ -157,6 +198,7 @@ void API::Refresh() {
           OnRubricListReceived(refresh, done, response);
         });
     request->SetCacheEnabled(false);
+    request->SetTimeout(requestTimeout);
     request->SetBodyParser([](const std::string& body) -> std::any { return net::FromJson<RubricApiResponse>(body); });
     request->Send();
   } catch (const std::exception& failure) {
@@ -219,12 +261,12 @@ void API::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request,
   if (!fetching || refresh != refreshNumber) return;
   try {
     if (response == nullptr || request.state() != net::RequestState::Finished) {
-      Completed(false);
+      Fail("the category list", request, NoReply(request));
       return;
     }
     const RubricApiResponse& reply = response->Parsed<RubricApiResponse>();
-    if (reply.code != kReplySuccess || reply.error != 0 || !reply.data.data) {
-      Completed(false);
+    if (const std::string fault = ReplyFault(reply.code, reply.error, reply.data.data.has_value()); !fault.empty()) {
+      Fail("the category list", request, fault);
       return;
     }
     rubs.clear();
@@ -236,8 +278,7 @@ void API::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request,
     }
     UpdateNormalRubrics();
   } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("API: the category list failed: ") + failure.what());
-    Completed(false);
+    Fail("the category list", request, failure.what());
   }
 }
 
@@ -291,6 +332,7 @@ void API::RefreshVideos(const Rubric& r, TRubric t) {
         OnContentListReceived(refresh, done, response, r, t);
       });
   request->SetCacheEnabled(false);
+  request->SetTimeout(requestTimeout);
   // Runs on the network thread: it reads nothing but the body and its own copies of r and t.
   request->SetBodyParser([r, t](const std::string& body) -> std::any {
     const VideoApiResponse reply = net::FromJson<VideoApiResponse>(body);
@@ -314,14 +356,15 @@ void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request
     OnContentListReceived(refresh, *kept, kept->response(), r, t);
   });
   if (postponed) return;
+  const std::string what = "the content list of category " + std::to_string(r.Id);
   try {
     if (response == nullptr || request.state() != net::RequestState::Finished) {
-      Completed(false);
+      Fail(what, request, NoReply(request));
       return;
     }
     const ContentReply& parsed = response->Parsed<ContentReply>();
-    if (parsed.code != kReplySuccess || parsed.error != 0 || !parsed.hasList) {
-      Completed(false);
+    if (const std::string fault = ReplyFault(parsed.code, parsed.error, parsed.hasList); !fault.empty()) {
+      Fail(what, request, fault);
       return;
     }
     if (parsed.failure) std::rethrow_exception(parsed.failure);
@@ -332,8 +375,7 @@ void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request
     std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending.get() == &request; });
     DoNextRequest();
   } catch (const std::exception& failure) {
-    engine::Log::Error("API: the content list of category " + std::to_string(r.Id) + " failed: " + failure.what());
-    Completed(false);
+    Fail(what, request, failure.what());
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +36,12 @@ class HttpResponse;
 //      requests still on their way.
 // The end is announced once per refresh through OnRefreshCompleted.
 //
-// It reads the runtime services AppSettings (content_host, content_api_key, content_api_secret)
-// and net::HttpClient; a missing one is logged as an error and fails the refresh. Addresses carry
-// the key and the secret in their query, so log lines show them only through net::RedactUrl.
+// It reads the runtime services AppSettings (content_host, content_api_key, content_api_secret,
+// content_request_timeout_s) and net::HttpClient; a missing or unusable one is logged as an error
+// and fails the refresh. Every request of the refresh has the overall limit content_request_timeout_s,
+// past which it fails, and with it the refresh. Addresses carry the key and the secret in their
+// query, so log lines show them only through net::RedactUrl. A failed request or a refused reply
+// is logged as one error line with the reason and the redacted address.
 //
 // Frame budget: a content reply is parsed and turned into records on the HTTP client's network
 // thread; the UI thread only writes. At most one category's writes, or the clean-up and commit
@@ -59,8 +64,9 @@ class API {
   static constexpr const char* CTY = "ES";
 
   // Paths and queries of the two requests, after the content host address. Each placeholder is
-  // replaced by plain text, every occurrence, in the order [API_KEY], [API_SECRET], [CMPID],
-  // [LNG], [CTY] and then [RUBID]; nothing is URL-encoded.
+  // replaced, every occurrence, in the order [API_KEY], [API_SECRET], [CMPID], [LNG], [CTY] and
+  // then [RUBID], by its value percent-encoded (net::PercentEncode): values made of letters,
+  // digits and "-._~" go in as they stand, and any other character cannot end or split a value.
   static constexpr const char* rubricsURL =
       "/Rubric/List.json?api_key=[API_KEY]&api_secret_key=[API_SECRET]&p=all&cmp=[CMPID]&lng=[LNG]&cty=[CTY]";
   static constexpr const char* songsURL =
@@ -106,6 +112,8 @@ class API {
   static std::uint64_t refreshNumber;
   // The content list address of the running refresh with every placeholder but [RUBID] replaced.
   static std::string songsAddress;
+  // The overall limit of each request of the running refresh.
+  static std::chrono::milliseconds requestTimeout;
   // The frame that has run a category's writes or the end of the refresh; -1 for none.
   static long long busyFrame;
 
@@ -134,6 +142,14 @@ class API {
   // language and country put in. Empty, with an error line naming the key, when a setting is
   // missing.
   static std::string ContentAddress(std::string_view path);
+  // The content_request_timeout_s setting (its default without settings); none, with an error
+  // line naming the key, when its value is not a whole number of seconds above 0.
+  static std::optional<std::chrono::seconds> RequestTimeout();
+  // Why `request` brought no complete reply: its state and error.
+  static std::string NoReply(const net::HttpRequest& request);
+  // Logs that `what` failed for `reason`, with the request's redacted address, and ends the
+  // refresh with failure.
+  static void Fail(std::string_view what, const net::HttpRequest& request, std::string_view reason);
   // The runtime's HTTP client. Throws std::runtime_error when none is registered.
   static net::HttpClient& Client();
   // `text` as a 32-bit decimal integer. Throws std::invalid_argument naming `what`.

@@ -47,8 +47,12 @@ void HeaderScrollableScrollRect::OnDrag(ui::PointerEvent& event) {
   } else if (headerScrollHandler->dragging) {
     ui::ExecuteEvents::ExecuteHierarchy<ui::IDragHandler>(&headerScrollHandler->element(), event);
   } else {
-    // The header has not followed this drag yet: it starts following from here.
+    // The header has not followed this drag yet: it starts following from here, and this event's
+    // movement already moves it.
     ui::ExecuteEvents::ExecuteHierarchy<ui::IDragBeginHandler>(&headerScrollHandler->element(), event);
+    if (headerScrollHandler->dragging) {
+      ui::ExecuteEvents::ExecuteHierarchy<ui::IDragHandler>(&headerScrollHandler->element(), event);
+    }
   }
 }
 

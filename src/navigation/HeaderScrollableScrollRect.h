@@ -10,8 +10,9 @@ class HeaderScrollHandler;
 // header or to the list, as HeaderScrollHandler::MinSize decides afresh for every event: the
 // header collapses before the list scrolls up, and the list returns to its top before the header
 // expands. A movement handed to a header that is not following the drag yet reaches it as a drag
-// begin, from which it follows; a drag that ends while the header is not following ends as the
-// list's own. Drags across its axis go to the element around it, as for CustomScrollRect.
+// begin, from which it follows, and then as a drag move, so that the movement itself is not lost;
+// a drag that ends while the header is not following ends as the list's own. Drags across its
+// axis go to the element around it, as for CustomScrollRect.
 // Without a header the list behaves as a CustomScrollRect. UI thread only.
 class HeaderScrollableScrollRect : public CustomScrollRect {
  public:

@@ -2,11 +2,40 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 namespace vitrina {
+
+namespace {
+
+// "line L, column C" of the byte at `offset` of `text`, both counted from 1.
+std::string Position(const std::string& text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+}
+
+std::optional<std::chrono::seconds> WholeSecondsAboveZero(const std::string& text) {
+  std::int32_t seconds = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  if (text.empty() || error != std::errc() || stop != end || seconds <= 0) return std::nullopt;
+  return std::chrono::seconds(seconds);
+}
+
+}  // namespace
 
 AppSettings::AppSettings() {
   values_[kAccountApiUser] = "pirnsmcm";
@@ -33,8 +62,16 @@ AppSettings::LoadResult AppSettings::Load(const std::filesystem::path& file, boo
 
 AppSettings::LoadResult AppSettings::Parse(const std::string& text, const std::string& origin) {
   boost::system::error_code ec;
-  boost::json::value parsed = boost::json::parse(text, ec);
-  if (ec || !parsed.is_object()) {
+  boost::json::stream_parser parser;
+  const std::size_t consumed = parser.write(text.data(), text.size(), ec);
+  if (!ec) parser.finish(ec);
+  if (ec) {
+    return {std::nullopt,
+            "the settings file " + origin + " is not valid JSON at " + Position(text, consumed) + ": " + ec.message(),
+            ""};
+  }
+  const boost::json::value parsed = parser.release();
+  if (!parsed.is_object()) {
     return {std::nullopt, "the settings file " + origin + " is not a JSON object", ""};
   }
   AppSettings settings;
@@ -44,6 +81,12 @@ AppSettings::LoadResult AppSettings::Parse(const std::string& text, const std::s
     }
     settings.values_[std::string(key)] = std::string(value.as_string());
   }
+  if (!settings.ContentRequestTimeout()) {
+    return {std::nullopt,
+            std::string("the setting \"") + kContentRequestTimeout + "\" in " + origin +
+                " is not a whole number of seconds above 0",
+            ""};
+  }
   return {std::move(settings), "", ""};
 }
 
@@ -51,6 +94,20 @@ std::optional<std::string> AppSettings::Get(const std::string& key) const {
   auto it = values_.find(key);
   if (it == values_.end() || it->second.empty()) return std::nullopt;
   return it->second;
+}
+
+std::optional<std::chrono::seconds> AppSettings::ContentRequestTimeout() const {
+  const std::optional<std::string> value = Get(kContentRequestTimeout);
+  if (!value) return kDefaultContentRequestTimeout;
+  return WholeSecondsAboveZero(*value);
+}
+
+std::vector<std::string> AppSettings::SecretValues() const {
+  std::vector<std::string> secrets;
+  for (const char* key : {kContentApiSecret, kAccountApiPassword, kLoginServicePassword, kLoginHashSeed}) {
+    if (std::optional<std::string> value = Get(key)) secrets.push_back(std::move(*value));
+  }
+  return secrets;
 }
 
 }  // namespace vitrina

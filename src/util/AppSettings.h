@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vitrina {
 
@@ -32,13 +34,17 @@ class AppSettings {
   static constexpr const char* kPackageId = "package_id";
   static constexpr const char* kChannelsFile = "channels_file";
   static constexpr const char* kCaFile = "ca_file";
+  // The overall limit of one catalogue request, in whole seconds above 0.
+  static constexpr const char* kContentRequestTimeout = "content_request_timeout_s";
+  static constexpr std::chrono::seconds kDefaultContentRequestTimeout{60};
 
   // Settings with only the built-in values.
   AppSettings();
 
   // Reads the file. A file that is absent gives the built-in values when `must_exist` is false,
-  // and an error otherwise. A file that is not a JSON object, or holds a value that is not a
-  // string, is an error that names the file and the key.
+  // and an error otherwise. Text that is not JSON is an error naming the file, the line and the
+  // column; a JSON value that is not an object, a value that is not a string, or a value that a
+  // key does not accept (ContentRequestTimeout) is an error that names the file and the key.
   static LoadResult Load(const std::filesystem::path& file, bool must_exist);
   // The same from JSON text; `origin` names the text in error messages.
   static LoadResult Parse(const std::string& text, const std::string& origin);
@@ -46,6 +52,13 @@ class AppSettings {
   // The value of `key`, or none when it is absent or empty.
   std::optional<std::string> Get(const std::string& key) const;
   void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+
+  // The content_request_timeout_s setting: kDefaultContentRequestTimeout when it is absent or
+  // empty, none when it is not a whole number of seconds above 0.
+  std::optional<std::chrono::seconds> ContentRequestTimeout() const;
+  // The values of the keys that hold secrets (the API secret, passwords, the hash seed), those
+  // that are set, for the log to mask.
+  std::vector<std::string> SecretValues() const;
 
  private:
   std::map<std::string, std::string> values_;

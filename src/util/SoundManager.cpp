@@ -1,7 +1,5 @@
 #include "util/SoundManager.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine/Element.h"
@@ -22,8 +20,9 @@ void SoundManager::Awake() {
 
 void SoundManager::PlaySound(int clip) {
   if (clip < 0 || static_cast<std::size_t>(clip) >= fxClips.size()) {
-    std::fprintf(stderr, "SoundManager: sound %d is outside fxClips, which holds %zu clips\n", clip, fxClips.size());
-    std::abort();
+    engine::Log::Error("SoundManager on \"" + element().name() + "\": sound " + std::to_string(clip) +
+                       " is outside fxClips, which holds " + std::to_string(fxClips.size()) + " clips; nothing played");
+    return;
   }
   if (menuMusic == nullptr) {
     engine::Log::Error("SoundManager on \"" + element().name() + "\": no menuMusic source; sound " + std::to_string(clip) +

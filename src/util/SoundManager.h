@@ -30,8 +30,7 @@ class SoundManager : public engine::Component {
   static SoundManager* instance();
 
   // Plays fxClips[clip] once on menuMusic, mixed over whatever it is playing. A number outside
-  // fxClips is a programming error and aborts with a message. Without menuMusic the call is
-  // logged and nothing plays.
+  // fxClips, or no menuMusic, is logged as one error line and nothing plays.
   void PlaySound(int clip);
 
  protected:

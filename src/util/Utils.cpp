@@ -100,7 +100,12 @@ engine::Color Utils::HexToColor(std::string_view hex) {
   return engine::Color32{HexByte(hex, 0), HexByte(hex, 2), HexByte(hex, 4), 255}.ToColor();
 }
 
-float Utils::ClampAngle(float x) { return x - std::floor(x / 360) * 360; }
+float Utils::ClampAngle(float x) {
+  // fmod is exact; adding 360 to a tiny negative remainder can round up to 360 itself.
+  float wrapped = std::fmod(x, 360.0f);
+  if (wrapped < 0) wrapped += 360.0f;
+  return wrapped >= 360.0f ? 0.0f : wrapped;
+}
 
 float Utils::GetWeight(const engine::BoneWeight& bw, int index) {
   if (bw.boneIndex0 == index && bw.weight0 > 0) return bw.weight0;

@@ -60,7 +60,8 @@ class Utils {
   // cut short), a non-hexadecimal character, a leading "#".
   static engine::Color HexToColor(std::string_view hex);
 
-  // x - floor(x / 360) * 360.
+  // x - floor(x / 360) * 360: the angle wrapped into [0, 360), never 360 itself (a tiny negative
+  // angle gives 0).
   static float ClampAngle(float x);
 
   // The weight of the first slot (0 to 3) holding bone `index` with a weight above 0; 0 when none.

@@ -44,5 +44,32 @@ TEST(AppSettingsTest, BadFilesAreErrorsThatNameTheFileOrKey) {
   EXPECT_NE(AppSettings::Load(file, true).error.find("\"content_host\""), std::string::npos);
 }
 
+TEST(AppSettingsTest, ASyntaxErrorIsReportedWithItsLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* position;
+  };
+  for (const Case& c : {Case{"{\"content_host\": \"x\",\n  \"web_host\" \"y\"}", "line 2, column 14"},
+                        Case{"{\"content_host\": \"x\"}\n}", "line 2, column 1"},
+                        Case{"{\"content_host\":\n", "line 2, column 1"}}) {
+    SCOPED_TRACE(c.text);
+    const std::string error = AppSettings::Parse(c.text, "settings.json").error;
+    EXPECT_NE(error.find("settings.json is not valid JSON at " + std::string(c.position)), std::string::npos) << error;
+  }
+}
+
+TEST(AppSettingsTest, TheContentRequestTimeoutIsWholeSecondsAboveZero) {
+  EXPECT_EQ(AppSettings().ContentRequestTimeout(), std::chrono::seconds(60));
+  EXPECT_EQ(AppSettings::Parse(R"({"content_request_timeout_s": "5"})", "s").settings->ContentRequestTimeout(),
+            std::chrono::seconds(5));
+  for (const char* bad : {"0", "-3", "1.5", "5s", " 5", "abc", "99999999999"}) {
+    SCOPED_TRACE(bad);
+    const AppSettings::LoadResult parsed =
+        AppSettings::Parse(std::string(R"({"content_request_timeout_s": ")") + bad + "\"}", "s");
+    EXPECT_FALSE(parsed.settings);
+    EXPECT_NE(parsed.error.find("\"content_request_timeout_s\""), std::string::npos) << parsed.error;
+  }
+}
+
 }  // namespace
 }  // namespace vitrina

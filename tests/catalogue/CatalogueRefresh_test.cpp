@@ -190,7 +190,8 @@ TEST_F(CatalogueRefreshTest, AReplyWithHttpStatus500AndAValidBodyIsAccepted) {
 }
 
 // Every way the category list can fail ends the refresh once with false and leaves the catalogue
-// exactly as it was, though the host has changes that a successful refresh would write.
+// exactly as it was, though the host has changes that a successful refresh would write. The line
+// just before "ERROR" says why, with the address redacted when a request was made.
 TEST_F(CatalogueRefreshTest, AFailedCategoryListLeavesTheCatalogueAsItWas) {
   Launch();
   const std::vector<std::string> before = Dump();
@@ -209,20 +210,22 @@ TEST_F(CatalogueRefreshTest, AFailedCategoryListLeavesTheCatalogueAsItWas) {
     const char* name;
     std::optional<Fault> fault;
     std::function<void(AppSettings&)> settings;
-    const char* logged;  // a fragment of an error line, or null
+    const char* reason;  // a fragment of the error line before "ERROR"
   };
   const std::vector<Case> cases = {
       {"connection refused", std::nullopt,
        [&](AppSettings& s) { s.Set(AppSettings::kContentHost, "http://127.0.0.1:" + std::to_string(closed)); },
-       nullptr},
-      {"stalled reply", Fault::Parse("stall"), nullptr, nullptr},
-      {"dropped connection", Fault::Parse("drop"), nullptr, nullptr},
+       "no complete reply (Error"},
+      {"stalled reply", Fault::Parse("stall"), nullptr, "no complete reply (TimedOut"},
+      {"dropped connection", Fault::Parse("drop"), nullptr, "no complete reply (Error"},
       {"not JSON", Fault::Parse("body:malformed"), nullptr, "not valid JSON"},
       {"truncated", Fault::Parse("body:truncated"), nullptr, "not valid JSON"},
-      {"reply code", Fault::Parse("code:500"), nullptr, nullptr},
-      {"reply error", Fault::Parse("error:1"), nullptr, nullptr},
-      {"refused key", std::nullopt, [](AppSettings& s) { s.Set(AppSettings::kContentApiKey, "key_wrong"); }, nullptr},
-      {"no list", replaced(R"({"data":{},"code":200,"error":0})"), nullptr, nullptr},
+      {"reply code", Fault::Parse("code:500"), nullptr, "the reply's code is 500"},
+      {"reply error", Fault::Parse("error:1"), nullptr, "the reply's error is 1"},
+      {"refused key", std::nullopt, [](AppSettings& s) { s.Set(AppSettings::kContentApiKey, "key_wrong"); },
+       "the reply's code is 403"},
+      {"no list", replaced(R"({"data":{},"code":200,"error":0})"), nullptr, "no data.data list"},
+      {"null list", replaced(R"({"data":{"data":null},"code":200,"error":0})"), nullptr, "no data.data list"},
       {"code of the wrong type", replaced(R"({"data":{"data":[]},"code":"200","error":0})"), nullptr, "code"},
       {"id of the wrong type",
        replaced(R"({"data":{"data":[{"rub_id":59281,"rub_label":"x","rub_cmp_order":"1","rub_upd_date":""}]},)"
@@ -254,14 +257,56 @@ TEST_F(CatalogueRefreshTest, AFailedCategoryListLeavesTheCatalogueAsItWas) {
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_TRUE(PlayerData::LoadedData());
     EXPECT_EQ(log.Count("ERROR"), 1);
+    const std::vector<std::string> lines = log.Texts();
+    const auto error = std::find(lines.begin(), lines.end(), "ERROR");
+    ASSERT_NE(error, lines.begin());
+    const std::string& reason = *(error - 1);
+    EXPECT_THAT(reason, ::testing::HasSubstr(c.reason));
+    if (c.fault || !c.settings || std::string(c.name) == "refused key") {
+      EXPECT_THAT(reason, ::testing::HasSubstr("/Rubric/List.json?api_key=***&api_secret_key=***&p=all"));
+    }
+    EXPECT_THAT(reason, ::testing::Not(::testing::HasSubstr(kSecret)));
     EXPECT_TRUE(cover->activeSelf());
     EXPECT_EQ(reloads, 0);
-    if (c.logged != nullptr) {
-      EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
-    }
     EXPECT_FALSE(Store().IsInTransaction());
     EXPECT_EQ(Dump(), before);
   }
+}
+
+// A reply that trickles in, a byte every tenth of a second, never trips the idle limit: the
+// request's overall deadline ends it, and the refresh with it.
+TEST_F(CatalogueRefreshTest, ASlowDripReplyFailsTheRefreshAtTheRequestDeadline) {
+  Launch();
+  const std::vector<std::string> before = Dump();
+  std::unique_ptr<hostcommon::HostServer> drip;
+  drip = std::make_unique<hostcommon::HostServer>([&drip](httplib::Server& server) {
+    server.Get(".*", [&drip](const httplib::Request&, httplib::Response& response) {
+      response.set_content_provider(1000, "application/json", [&drip](std::size_t, std::size_t, httplib::DataSink& sink) {
+        return drip->Sleep(std::chrono::milliseconds(100)) && sink.write(" ", 1);
+      });
+    });
+  });
+  drip->Start();
+  NewRuntime([&](AppSettings& s) {
+    s.Set(AppSettings::kContentHost, "http://127.0.0.1:" + std::to_string(drip->port()));
+    s.Set(AppSettings::kContentRequestTimeout, "2");
+  });
+  log.Clear();
+  const auto started = std::chrono::steady_clock::now();
+  LoadScreen();
+  WaitForRefresh(std::chrono::seconds(20));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  EXPECT_TRUE(log.Contains("API: the category list failed: no complete reply (TimedOut", engine::LogLevel::Error));
+  EXPECT_EQ(Dump(), before);
+}
+
+// A setting that is not a whole number of seconds fails the refresh before any request.
+TEST_F(CatalogueRefreshTest, AnUnusableRequestTimeoutFailsTheRefreshNamingTheKey) {
+  Launch([](AppSettings& s) { s.Set(AppSettings::kContentRequestTimeout, "soon"); });
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  EXPECT_TRUE(log.Contains("\"content_request_timeout_s\"", engine::LogLevel::Error));
+  EXPECT_EQ(host.RequestCount(kRubricPath), 0);
 }
 
 TEST_F(CatalogueRefreshTest, RefreshCalledTwiceRunsOneRefreshAndServesBothCallers) {

@@ -121,9 +121,11 @@ TEST_F(CollapsingHeaderTest, WithTheHeaderCollapsedADownwardDragReachesTheListTo
   Move(0, -100);
   EXPECT_EQ(ListPosition(), 1);
   EXPECT_EQ(Collapse(), 1);
-  Move(0, -100);  // the header starts following the drag
-  Move(0, -100);
+  Move(0, -100);  // the header starts following the drag, and this movement expands it already
   EXPECT_FLOAT_EQ(Collapse(), 0.75f);
+  EXPECT_FLOAT_EQ(Picture(), 0.75f);
+  Move(0, -100);
+  EXPECT_FLOAT_EQ(Collapse(), 0.5f);
   Release();
 
   parts.header->element().SetActive(false);

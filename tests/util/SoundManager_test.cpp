@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Element.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
@@ -75,10 +76,16 @@ TEST_F(SoundManagerTest, ASecondSoundManagerInTheSameScreenDestroysItsOwnElement
   EXPECT_EQ(SoundManager::instance(), first);
 }
 
-TEST_F(SoundManagerTest, ASoundNumberOutsideTheClipsIsAProgrammingError) {
+TEST_F(SoundManagerTest, ASoundNumberOutsideTheClipsIsLoggedAndPlaysNothing) {
   runtime.screen().Load([this](engine::Screen& s) { AddSoundManager(s, "sounds"); });
-  EXPECT_DEATH(SoundManager::instance()->PlaySound(5), "sound 5 is outside fxClips, which holds 5 clips");
-  EXPECT_DEATH(SoundManager::instance()->PlaySound(-1), "sound -1 is outside fxClips");
+  engine::LogCapture log;
+  SoundManager::instance()->PlaySound(5);
+  SoundManager::instance()->PlaySound(-1);
+  SoundManager::instance()->PlaySound(2);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                             "SoundManager on \"sounds\": sound 5 is outside fxClips, which holds 5 clips; nothing played",
+                             "SoundManager on \"sounds\": sound -1 is outside fxClips, which holds 5 clips; nothing played"}));
+  EXPECT_EQ(sink->playedNames(), std::vector<std::string>{"2-blip.wav"});
 }
 
 }  // namespace

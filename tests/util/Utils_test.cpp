@@ -50,7 +50,7 @@ TEST(UtilsConversionsTest, ClampAngleWrapsIntoZeroTo360) {
     float out;
   };
   for (const Case& c : {Case{-90, 270}, Case{360, 0}, Case{725, 5}, Case{0, 0}, Case{359.5f, 359.5f}, Case{-720, 0},
-                        Case{-450, 270}}) {
+                        Case{-450, 270}, Case{-1e-6f, 0}, Case{-1e-30f, 0}, Case{1e-30f, 1e-30f}}) {
     EXPECT_FLOAT_EQ(Utils::ClampAngle(c.in), c.out) << c.in;
   }
 }

@@ -66,6 +66,9 @@ void Pose::ApplyTo(engine::Element& root) const {
       case Property::Scale:
         e->SetScale(v.value);
         break;
+      case Property::Rotation:
+        e->SetRotation(v.value);
+        break;
       case Property::Opacity:
         e->SetOpacity(v.value);
         break;

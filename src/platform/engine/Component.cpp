@@ -1,5 +1,11 @@
 #include "platform/engine/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -8,6 +14,18 @@
 namespace vitrina::engine {
 
 Component::~Component() = default;
+
+std::string Component::typeName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  // Drop the namespaces, not the scopes inside template arguments.
+  const std::size_t open = name.find('<');
+  const std::size_t colons = name.rfind("::", open);
+  if (colons != std::string::npos) name.erase(0, colons + 2);
+  return name;
+}
 
 Screen& Component::screen() const { return element_->screen(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/Tasks.h"
 
@@ -44,6 +45,10 @@ class Component {
   TaskId StartTask(TaskStep step);
   void StopTask(TaskId id);
   void StopAllTasks();
+
+  // The class name without its namespace, as the screen dump lists it ("VideoCell"). By default
+  // the demangled name of the most derived class; a class may answer another.
+  virtual std::string typeName() const;
 
   // A handle that notices when the component is gone; check it before touching the component
   // from a callback that may outlive it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
 
 namespace vitrina::engine {
@@ -91,24 +93,82 @@ bool Element::activeInHierarchy() const {
   return true;
 }
 
+Vec2 Element::ParentSize() const {
+  if (parent_ != nullptr) {
+    const Rect p = parent_->rect();
+    return {p.width, p.height};
+  }
+  for (const auto& component : components_) {
+    if (const auto* space = dynamic_cast<const CanvasSpace*>(component.get())) return space->CanvasSize();
+  }
+  const ScreenSettings& settings = screen_->runtime().screenSettings();
+  return {static_cast<float>(settings.width), static_cast<float>(settings.height)};
+}
+
+Rect Element::rect() const {
+  // Elements anchored at the parent's corner (the default) need not ask the parent.
+  const bool cornered = anchorMin_ == Vec2{} && anchorMax_ == Vec2{};
+  const Vec2 parent = cornered ? Vec2{} : ParentSize();
+  const float x0 = parent.x * anchorMin_.x + low_.x;
+  const float y0 = parent.y * anchorMin_.y + low_.y;
+  const float x1 = parent.x * anchorMax_.x + high_.x;
+  const float y1 = parent.y * anchorMax_.y + high_.y;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Element::SetAnchors(Vec2 min, Vec2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+}
+
+void Element::SetInsets(EdgeInsets insets) {
+  low_ = {insets.left, insets.bottom};
+  high_ = {-insets.right, -insets.top};
+}
+
+void Element::Stretch(EdgeInsets insets) {
+  SetAnchors({0, 0}, {1, 1});
+  SetInsets(insets);
+}
+
+void Element::SetRect(Rect rect) {
+  const bool cornered = anchorMin_ == Vec2{} && anchorMax_ == Vec2{};
+  const Vec2 parent = cornered ? Vec2{} : ParentSize();
+  low_ = {rect.x - parent.x * anchorMin_.x, rect.y - parent.y * anchorMin_.y};
+  high_ = {rect.x + rect.width - parent.x * anchorMax_.x, rect.y + rect.height - parent.y * anchorMax_.y};
+}
+
+void Element::SetSize(Vec2 size) {
+  const Rect r = rect();
+  const Vec2 fixed{r.x + r.width * pivot_.x, r.y + r.height * pivot_.y};
+  SetRect({fixed.x - size.x * pivot_.x, fixed.y - size.y * pivot_.y, size.x, size.y});
+}
+
 float Element::WorldScale() const {
   float s = 1;
   for (const Element* e = this; e != nullptr; e = e->parent_) s *= e->scale_;
   return s;
 }
 
+Transform2D Element::LocalToCanvas() const {
+  const Rect r = rect();
+  const Vec2 pivot{r.width * pivot_.x, r.height * pivot_.y};
+  const Transform2D local = Transform2D::Translation(Vec2{r.x, r.y} + offset_ + pivot) * Transform2D::Rotation(rotation_) *
+                            Transform2D::Scaling(scale_) * Transform2D::Translation(Vec2{} - pivot);
+  return parent_ != nullptr ? parent_->LocalToCanvas() * local : local;
+}
+
 Rect Element::ScreenRect() const {
-  Vec2 parent_origin;
-  float parent_scale = 1;
-  if (parent_ != nullptr) {
-    const Rect p = parent_->ScreenRect();
-    parent_origin = {p.x, p.y};
-    parent_scale = parent_->WorldScale();
-  }
-  const float w = rect_.width * parent_scale;
-  const float h = rect_.height * parent_scale;
-  const Vec2 origin = parent_origin + Vec2{rect_.x + offset_.x, rect_.y + offset_.y} * parent_scale;
-  return {origin.x + w * (1 - scale_) / 2, origin.y + h * (1 - scale_) / 2, w * scale_, h * scale_};
+  const Rect r = rect();
+  return LocalToCanvas().MapBounds({0, 0, r.width, r.height});
+}
+
+bool Element::ContainsCanvasPoint(Vec2 canvasPoint) const {
+  const Rect r = rect();
+  if (r.width <= 0 || r.height <= 0) return false;
+  const Transform2D toCanvas = LocalToCanvas();
+  if (toCanvas.Determinant() == 0) return false;
+  return Rect{0, 0, r.width, r.height}.Contains(toCanvas.Inverse().Apply(canvasPoint));
 }
 
 void Element::Attach(std::unique_ptr<Component> component) {

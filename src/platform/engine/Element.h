@@ -48,10 +48,41 @@ class Element {
   void SetActive(bool active);
   bool activeInHierarchy() const;
 
+  // Layout. The rectangle is placed in the parent's by anchors and edge insets: the anchors are
+  // points of the parent's rectangle given as fractions of its size (0..1 on each axis; the
+  // lower-left corner is (0, 0)), and each edge lies its inset inside its anchor (left and bottom
+  // from anchorMin, right and top from anchorMax; negative values lie outside). Anchors that
+  // coincide on an axis give a fixed size on it; anchors apart stretch the element with its
+  // parent. rect() resolves this against the parent's current size, so a change of screen size
+  // or orientation lays the tree out again. A root's parent rectangle is its canvas (see
+  // CanvasSpace), by default the screen's pixels. By default both anchors are (0, 0), so a
+  // rectangle set with SetRect keeps its place and size whatever the parent does.
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  // Keeps the insets (the rectangle follows the new anchors).
+  void SetAnchors(Vec2 min, Vec2 max);
+  EdgeInsets insets() const { return {low_.x, low_.y, -high_.x, -high_.y}; }
+  void SetInsets(EdgeInsets insets);
+  // Anchors (0, 0) to (1, 1) and these insets: the rectangle follows the parent's edges.
+  void Stretch(EdgeInsets insets = {});
+  // The point scale and rotation turn about, as fractions of the element's own rectangle
+  // ((0.5, 0.5), the centre, by default); SetSize keeps it in place.
+  Vec2 pivot() const { return pivot_; }
+  void SetPivot(Vec2 pivot) { pivot_ = pivot; }
+
+  // The rectangle relative to the parent's lower-left corner, in the parent's units, y up,
+  // before this element's scale, rotation and offset.
+  Rect rect() const;
+  // Rewrites the insets so that rect() is `rect` with the parent at its current size; the anchors stay.
+  void SetRect(Rect rect);
+  // Resizes about the pivot.
+  void SetSize(Vec2 size);
+
   float scale() const { return scale_; }
   void SetScale(float scale) { scale_ = scale; }
-  Rect rect() const { return rect_; }
-  void SetRect(Rect rect) { rect_ = rect; }
+  // Degrees, counter-clockwise, about the pivot.
+  float rotation() const { return rotation_; }
+  void SetRotation(float degrees) { rotation_ = degrees; }
   // An animated displacement added to the rectangle's position.
   Vec2 offset() const { return offset_; }
   void SetOffset(Vec2 offset) { offset_ = offset; }
@@ -60,8 +91,16 @@ class Element {
   void SetOpacity(float opacity) { opacity_ = opacity; }
   // The product of this element's scale and its ancestors'.
   float WorldScale() const;
-  // This element's rectangle on the screen, for hit tests and drawing. Scale applies about the centre.
+  // Maps this element's own coordinates (origin at its rectangle's lower-left corner, before its
+  // scale and rotation) to its canvas: the root's space, which is screen pixels for a root without
+  // a camera. Applies offsets, scales and rotations of the element and its ancestors.
+  Transform2D LocalToCanvas() const;
+  // The bounds of this element's rectangle on its canvas, for hit tests and drawing: after
+  // scale (about the pivot), rotation and offset; for a rotated element, the upright box around it.
   Rect ScreenRect() const;
+  // Whether `canvasPoint` lies on the rectangle as drawn (rotation honoured). False for an empty
+  // rectangle or a scale of 0.
+  bool ContainsCanvasPoint(Vec2 canvasPoint) const;
 
   bool IsDestroyed() const { return destroy_requested_; }
   // A handle that expires when the element is freed; check it (and IsDestroyed) before touching an
@@ -145,9 +184,17 @@ class Element {
   bool active_ = true;
   bool destroy_requested_ = false;
   bool survives_reload_ = false;
+  // The size of the rectangle this element's anchors refer to.
+  Vec2 ParentSize() const;
+
   float scale_ = 1;
+  float rotation_ = 0;
   float opacity_ = 1;
-  Rect rect_;
+  Vec2 anchorMin_;
+  Vec2 anchorMax_;
+  Vec2 low_;   // lower-left corner minus the anchorMin point
+  Vec2 high_;  // upper-right corner minus the anchorMax point
+  Vec2 pivot_{0.5f, 0.5f};
   Vec2 offset_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,6 @@
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vitrina::engine {
@@ -18,6 +19,21 @@ Log::Sink& CurrentSink() {
   return sink;
 }
 
+std::vector<std::string>& MaskedValues() {
+  static std::vector<std::string> values;
+  return values;
+}
+
+std::string Masked(std::string_view message) {
+  std::string text(message);
+  for (const std::string& value : MaskedValues()) {
+    for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 3)) {
+      text.replace(at, value.size(), "***");
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
@@ -25,12 +41,23 @@ void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
+  std::string masked;
+  if (!MaskedValues().empty()) {
+    masked = Masked(message);
+    message = masked;
+  }
   const Sink& sink = CurrentSink();
   if (sink) {
     sink(level, message);
   } else {
     WriteToStandardError(level, message);
   }
+}
+
+void Log::MaskValues(std::vector<std::string> values) {
+  std::erase_if(values, [](const std::string& value) { return value.empty(); });
+  std::sort(values.begin(), values.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  MaskedValues() = std::move(values);
 }
 
 Log::Sink Log::SetSink(Sink sink) {

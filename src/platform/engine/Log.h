@@ -22,6 +22,12 @@ class Log {
 
   // Replaces the sink and returns the previous one. An empty sink restores standard error.
   static Sink SetSink(Sink sink);
+
+  // From now on every occurrence of each of `values` in a message reaches the sink as "***"
+  // (longer values first, so a value that holds another is masked whole). Replaces the values
+  // given before; empty values are ignored, and an empty list masks nothing. The caller gives
+  // every form in which a secret may appear (raw, percent-encoded...).
+  static void MaskValues(std::vector<std::string> values);
 };
 
 // Collects log lines while it lives, then restores the previous sink. For tests.

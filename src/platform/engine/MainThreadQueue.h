@@ -12,7 +12,8 @@ namespace vitrina::engine {
 // The one way results of background work reach the UI thread.
 // Workers call Post() from any thread; the frame loop calls DrainOnUiThread() once a frame,
 // which runs the queued completions one at a time, each to its end before the next.
-// A completion posted while the queue drains runs in the next frame.
+// A completion posted while the queue drains runs in the next frame. A completion that throws
+// is logged as an error naming what was running and the exception; the next one still runs.
 class MainThreadQueue {
  public:
   using Completion = std::function<void()>;
@@ -25,8 +26,9 @@ class MainThreadQueue {
 
   std::size_t Pending() const;
 
-  // Any thread: blocks until something is posted or `timeout` passes. Used by the real-clock
-  // loop to sleep between frames without missing a wake-up.
+  // Any thread: blocks until something is posted or `timeout` passes, without missing a post
+  // made just before. For loops that step frames on a manual clock and wait for background work
+  // between them (tests, benchmarks); Runtime::RunRealtime paces itself and does not use it.
   void WaitForPost(std::chrono::milliseconds timeout);
 
  private:

@@ -3,25 +3,58 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace vitrina::engine {
 
 namespace {
+
 Runtime* g_current = nullptr;
+
+// Throws when a runtime exists; the constructor calls it before it builds anything of its own.
+std::unique_ptr<Screen> FirstScreen(Runtime& runtime) {
+  if (g_current != nullptr) throw std::logic_error("only one Runtime may exist at a time");
+  return std::make_unique<Screen>(runtime);
 }
 
-Runtime::Runtime() : screen_(std::make_unique<Screen>(*this)) {
-  assert(g_current == nullptr && "only one Runtime may exist at a time");
-  g_current = this;
-}
+}  // namespace
+
+Runtime::Runtime() : screen_(FirstScreen(*this)) { g_current = this; }
 
 Runtime::~Runtime() {
   // Components go first, while the services they may use in OnDestroy still exist.
   screen_.reset();
   systems_.clear();
-  services_.clear();
+  ReleaseServices();
   g_current = nullptr;
+}
+
+void Runtime::SetService(std::type_index type, std::shared_ptr<void> service) {
+  const auto it = std::find_if(services_.begin(), services_.end(), [&](const auto& entry) { return entry.first == type; });
+  if (it != services_.end()) {
+    std::shared_ptr<void> previous = std::move(it->second);
+    services_.erase(it);
+    previous.reset();
+  }
+  if (service) services_.emplace_back(type, std::move(service));
+}
+
+void* Runtime::FindService(std::type_index type) const {
+  for (const auto& [registered, service] : services_) {
+    if (registered == type) return service.get();
+  }
+  return nullptr;
+}
+
+void Runtime::ReleaseServices() {
+  // One at a time from the last, each taken out before it goes, so a service that looks up
+  // another while it is released finds only those registered before it.
+  while (!services_.empty()) {
+    std::shared_ptr<void> last = std::move(services_.back().second);
+    services_.pop_back();
+    last.reset();
+  }
 }
 
 Runtime* Runtime::Current() { return g_current; }
@@ -48,7 +81,16 @@ void Runtime::RunSystems(FramePhase phase) {
 
 void Runtime::Step(float seconds) {
   assert(!in_frame_ && "Step is not reentrant");
+  // Ends the frame however Step is left.
+  struct FrameMark {
+    Runtime& runtime;
+    ~FrameMark() {
+      runtime.tasks_.SetInFrame(false, true);
+      runtime.in_frame_ = false;
+    }
+  };
   in_frame_ = true;
+  const FrameMark mark{*this};
   tasks_.SetInFrame(true, false);
   time_.BeginFrame(seconds);
   RunSystems(FramePhase::Input);
@@ -62,8 +104,6 @@ void Runtime::Step(float seconds) {
   tasks_.RunEndOfFrameTasks();
   tasks_.SetInFrame(true, true);
   screen_->ProcessDestructions();
-  tasks_.SetInFrame(false, true);
-  in_frame_ = false;
 }
 
 void Runtime::StepFrames(int frames, float seconds) {
@@ -72,18 +112,16 @@ void Runtime::StepFrames(int frames, float seconds) {
 
 void Runtime::RunRealtime(const std::function<bool()>& stop, long long max_frames) {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  Clock::time_point previous_start;
   for (long long frame = 0; max_frames <= 0 || frame < max_frames; ++frame) {
     const int rate = settings_.targetFrameRate > 0 ? settings_.targetFrameRate : 60;
-    const auto frame_length = std::chrono::duration<double>(1.0 / rate);
-    const auto now = Clock::now();
-    const float seconds = std::chrono::duration<float>(now - last).count();
-    last = now;
-    Step(frame == 0 ? static_cast<float>(frame_length.count()) : seconds);
+    const auto frame_length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    if (frame > 0) std::this_thread::sleep_until(previous_start + frame_length);
+    const auto start = Clock::now();
+    const auto seconds = frame == 0 ? frame_length : start - previous_start;
+    previous_start = start;
+    Step(std::chrono::duration<float>(seconds).count());
     if (stop && stop()) return;
-    const auto next = now + std::chrono::duration_cast<Clock::duration>(frame_length);
-    const auto remaining = next - Clock::now();
-    if (remaining > Clock::duration::zero()) std::this_thread::sleep_for(remaining);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/FrameTime.h"
@@ -31,11 +31,13 @@ enum class FramePhase { Input, PointerEvents, Animation, Draw };
 //   7. drawing (FramePhase::Draw);
 //   8. end-of-frame tasks;
 //   9. destruction of what was marked, and a pending screen reload.
-// At most one Runtime exists at a time; Current() returns it. UI thread only, except mainThread().Post.
+// At most one Runtime exists at a time (constructing a second throws std::logic_error); Current()
+// returns it. UI thread only, except mainThread().Post.
 class Runtime {
  public:
   using SystemId = std::uint64_t;
 
+  // Throws std::logic_error when another Runtime exists.
   Runtime();
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -54,34 +56,45 @@ class Runtime {
   SystemId AddSystem(FramePhase phase, std::function<void()> system);
   void RemoveSystem(SystemId id);
 
-  // Runs one frame that lasted `seconds` of real time (a manual clock).
+  // Runs one frame that lasted `seconds` of real time (a manual clock). When a step of the frame
+  // throws, the exception leaves Step with the frame ended (InFrame() false), so the next Step
+  // can run.
   void Step(float seconds = 1.0f / 60.0f);
   void StepFrames(int frames, float seconds = 1.0f / 60.0f);
-  // Runs frames on the real clock, at the target frame rate, until `stop` returns true after a
-  // frame or `max_frames` frames have run (0: no limit).
+  // Runs frames on the real clock until `stop` returns true after a frame or `max_frames` frames
+  // have run (0: no limit). Frames start at most at the target frame rate: each starts at least
+  // 1/targetFrameRate s (60 when unset) after the one before, the thread sleeping until then
+  // whatever is posted meanwhile (a completion posted during the sleep runs in the next frame),
+  // so work that posts itself again cannot spin frames back to back; a frame that overran is
+  // followed at once. Each frame's time is the real time since the previous frame began (one
+  // frame length for the first).
   void RunRealtime(const std::function<bool()>& stop, long long max_frames);
   bool InFrame() const { return in_frame_; }
 
-  // Services: one shared object per type, owned by the runtime and released after the screen.
+  // Services: one shared object per type, owned by the runtime and released after the screen,
+  // in reverse order of registration (so a service may use those registered before it until it
+  // goes). Setting a type again releases its previous object and registers the new one last.
   template <typename T>
   void SetService(std::shared_ptr<T> service) {
-    services_[std::type_index(typeid(T))] = std::move(service);
+    SetService(std::type_index(typeid(T)), std::move(service));
   }
   template <typename T>
   T* Service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return static_cast<T*>(FindService(std::type_index(typeid(T))));
   }
 
  private:
   void RunSystems(FramePhase phase);
+  void SetService(std::type_index type, std::shared_ptr<void> service);
+  void* FindService(std::type_index type) const;
+  void ReleaseServices();
 
   FrameTime time_;
   Input input_;
   ScreenSettings settings_;
   MainThreadQueue main_thread_;
   TaskScheduler tasks_{time_};
-  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;  // in registration order
   struct System {
     SystemId id;
     FramePhase phase;

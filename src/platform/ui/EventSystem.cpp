@@ -10,6 +10,7 @@
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
 #include "platform/ui/Raycaster.h"
+#include "platform/ui/TextInput.h"
 
 namespace vitrina::ui {
 
@@ -57,6 +58,10 @@ EventSystem* EventSystem::Current() {
   return runtime != nullptr ? runtime->Service<EventSystem>() : nullptr;
 }
 
+TextInput* EventSystem::focusedInput() const { return focused_.Get(); }
+
+void EventSystem::SetFocusedInput(TextInput* input) { focused_ = input; }
+
 void EventSystem::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!enabled_ && !processing_) gestures_.clear();
@@ -81,7 +86,20 @@ void EventSystem::ProcessFrame() {
     if (!enabled_) break;
   }
   processing_ = false;
-  if (!enabled_) gestures_.clear();
+  if (!enabled_) {
+    gestures_.clear();
+    return;
+  }
+  DeliverText();
+}
+
+void EventSystem::DeliverText() {
+  const std::vector<engine::TextInputEvent> events = runtime_.input().textEvents();
+  for (const engine::TextInputEvent& event : events) {
+    TextInput* input = focused_.Get();
+    if (input == nullptr) return;
+    input->HandleTextEvent(event);
+  }
 }
 
 template <typename Handler>
@@ -103,6 +121,10 @@ void EventSystem::Press(int pointerId, engine::Vec2 position) {
   g.event.pointerId = pointerId;
   g.event.position = g.event.pressPosition = g.truePress = g.lastDelivered = position;
   engine::Element* hit = Raycaster::Raycast(runtime_.screen(), position);
+  if (TextInput* input = focused_.Get()) {
+    engine::Element& field = input->element();
+    if (hit == nullptr || (hit != &field && !field.IsAncestorOf(*hit))) input->EndEdit();
+  }
   g.current.Set(hit);
   engine::Element* down = ExecuteEvents::GetEventHandler<IPointerDownHandler>(hit);
   engine::Element* press = down != nullptr ? down : ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);

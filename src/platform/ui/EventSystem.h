@@ -3,11 +3,14 @@
 #include <map>
 #include <memory>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Runtime.h"
 #include "platform/ui/PointerEvent.h"
 
 namespace vitrina::ui {
+
+class TextInput;
 
 // The UI input dispatcher: turns the frame's pointer samples (engine::Input) into pointer events,
 // in the frame's pointer-event phase, one sample at a time in the order they came. A runtime
@@ -26,7 +29,11 @@ namespace vitrina::ui {
 //            a drag, IDragEndHandler to pointerDrag. A tap after a drag comes with `dragging` set.
 // Events go to the receivers on the element itself (ExecuteEvents::Execute); a receiver passes
 // them on with ExecuteEvents::ExecuteHierarchy. Samples of a pointer that was not pressed while
-// the dispatcher was enabled are ignored. UI thread only.
+// the dispatcher was enabled are ignored.
+//
+// It also keeps the text input focus: the frame's text input events (engine::Input) go to the
+// focused TextInput after the pointer samples, and a press anywhere outside the focused field
+// ends its editing. UI thread only.
 class EventSystem {
  public:
   static constexpr float kDefaultDragThreshold = 10;
@@ -50,6 +57,10 @@ class EventSystem {
   // Pixels the pointer must move from its press position before a drag begins.
   float dragThreshold() const { return dragThreshold_; }
   void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
+
+  // The text field holding the focus, or null. TextInput::Focus and EndEdit set it.
+  TextInput* focusedInput() const;
+  void SetFocusedInput(TextInput* input);
 
   // True while a gesture of this pointer is in progress.
   bool IsPointerPressed(int pointerId) const { return gestures_.count(pointerId) > 0; }
@@ -76,6 +87,7 @@ class EventSystem {
   };
 
   void ProcessFrame();
+  void DeliverText();
   void Press(int pointerId, engine::Vec2 position);
   void Move(Gesture& gesture, engine::Vec2 position);
   void Release(int pointerId, engine::Vec2 position);
@@ -85,6 +97,7 @@ class EventSystem {
   engine::Runtime& runtime_;
   engine::Runtime::SystemId system_;
   std::map<int, Gesture> gestures_;
+  engine::WeakRef<TextInput> focused_;
   bool enabled_ = true;
   bool processing_ = false;
   float dragThreshold_ = kDefaultDragThreshold;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/ui/Texture.h"
@@ -14,8 +15,17 @@ class Picture : public engine::Component {
   const std::shared_ptr<const Texture>& texture() const { return texture_; }
   void SetTexture(std::shared_ptr<const Texture> texture) { texture_ = std::move(texture); }
 
+  // The address of the picture a loader has bound this widget to (empty: none), and whether that
+  // picture is what it shows now. The loaders keep both up to date; the platform only reports them.
+  const std::string& address() const { return address_; }
+  void SetAddress(std::string address) { address_ = std::move(address); }
+  bool pictureShown() const { return pictureShown_; }
+  void SetPictureShown(bool shown) { pictureShown_ = shown; }
+
  private:
   std::shared_ptr<const Texture> texture_;
+  std::string address_;
+  bool pictureShown_ = false;
 };
 
 }  // namespace vitrina::ui

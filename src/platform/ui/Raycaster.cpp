@@ -17,17 +17,14 @@ const T* EnabledComponent(const engine::Element& e) {
   return nullptr;
 }
 
-bool Hits(const engine::Rect& r, engine::Vec2 p) { return r.width > 0 && r.height > 0 && r.Contains(p); }
-
 engine::Element* Topmost(engine::Element& e, engine::Vec2 point) {
   if (!e.activeSelf() || e.IsDestroyed() || e.opacity() <= 0) return nullptr;
   if (const CanvasGroup* group = EnabledComponent<CanvasGroup>(e); group && !group->blocksRaycasts()) return nullptr;
-  const engine::Rect rect = e.ScreenRect();
-  if (EnabledComponent<RectMask>(e) != nullptr && !rect.Contains(point)) return nullptr;
+  if (EnabledComponent<RectMask>(e) != nullptr && !e.ContainsCanvasPoint(point)) return nullptr;
   for (std::size_t i = e.childCount(); i-- > 0;) {
     if (engine::Element* hit = Topmost(e.child(i), point)) return hit;
   }
-  return Hits(rect, point) ? &e : nullptr;
+  return e.ContainsCanvasPoint(point) ? &e : nullptr;
 }
 
 }  // namespace

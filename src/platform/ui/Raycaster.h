@@ -11,7 +11,8 @@ namespace vitrina::ui {
 
 // Pointer hit tests over the screen's elements, in reverse drawing order: later roots and later
 // siblings are on top of earlier ones, children on top of their parent. Every element with a
-// non-empty screen rectangle (Element::ScreenRect) is a target. Left out, each with its whole
+// non-empty rectangle is a target where it is drawn (Element::ContainsCanvasPoint: scale,
+// rotation and offsets honoured). Left out, each with its whole
 // subtree: inactive or destroyed elements, elements of opacity 0 (they draw nothing), elements
 // whose enabled CanvasGroup does not block raycasts, and, for points outside its rectangle, the
 // subtree of an element with an enabled RectMask. A root carrying an enabled Camera is tested with

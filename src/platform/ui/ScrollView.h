@@ -19,11 +19,18 @@ namespace vitrina::ui {
 // a list). Along an axis where the content fits, it rests at the left or the top and reads 0
 // horizontally and 1 vertically.
 //
-// Drags move the content with the pointer along the enabled axes, clamped at the ends, from the
-// first move after the drag begins; there is no inertia. The three drag handlers are virtual so a
-// derived view can pass drags on; calling the base handler is "the view's own scrolling".
-// onValueChanged is raised with the normalised position whenever it changes. Put a RectMask on the
-// element to keep scrolled-out content from taking taps. UI thread only.
+// Drags move the content with the pointer along the enabled axes, from the first move after the
+// drag begins. Two options, both off by default, make it behave like a phone's lists:
+//  - inertia: after the release the content keeps the drag's velocity and slows down, keeping
+//    `decelerationRate` of its speed per second, until it stops (below kRestSpeed);
+//  - elastic: at the ends the content follows the finger with a growing resistance instead of
+//    stopping, and when released beyond an end (or carried there by inertia) it springs back,
+//    coming to rest exactly on the end within about `elasticity` seconds and a few more frames.
+// Without elastic the content is clamped at the ends, and inertia stops there. Setting a position
+// from code stops any movement. The three drag handlers are virtual so a derived view can pass
+// drags on; calling the base handler is "the view's own scrolling". onValueChanged is raised with
+// the normalised position (clamped to 0..1) whenever it changes. Put a RectMask on the element to
+// keep scrolled-out content from taking taps. UI thread only.
 class ScrollView : public engine::Component, public IDragBeginHandler, public IDragHandler, public IDragEndHandler {
  public:
   engine::Event<engine::Vec2> onValueChanged;
@@ -46,6 +53,27 @@ class ScrollView : public engine::Component, public IDragBeginHandler, public ID
   float verticalNormalizedPosition() const { return normalizedPosition().y; }
   void SetVerticalNormalizedPosition(float value);
 
+  // Speed, in the view's units per second, under which inertia stops.
+  static constexpr float kRestSpeed = 1;
+
+  bool inertia() const { return inertia_; }
+  void SetInertia(bool on) { inertia_ = on; }
+  // The fraction of its speed the content keeps after one second of inertia, in 0..1.
+  float decelerationRate() const { return decelerationRate_; }
+  void SetDecelerationRate(float rate);
+  bool elastic() const { return elastic_; }
+  void SetElastic(bool on) { elastic_ = on; }
+  // Seconds the spring back from beyond an end takes, roughly; values of 0 or less are ignored.
+  float elasticity() const { return elasticity_; }
+  void SetElasticity(float seconds);
+
+  // The content's velocity in the view's units per second (0 while it rests).
+  engine::Vec2 velocity() const { return velocity_; }
+  // Stops inertia and a spring back where the content is.
+  void StopMovement() { velocity_ = {}; }
+  // True while the content is dragged, slides on by inertia or springs back.
+  bool moving() const;
+
   // True between the view's own drag begin and drag end.
   bool dragging() const { return dragging_; }
 
@@ -55,11 +83,19 @@ class ScrollView : public engine::Component, public IDragBeginHandler, public ID
 
  protected:
   void OnDisable() override;
-
- private:
+  void Update() override;
+  // Called after every change of the content's position (also beyond the ends).
+  virtual void OnContentMoved() {}
   // How far the content can move along each axis, in the viewport's units (0 where it fits).
   engine::Vec2 Range() const;
-  void MoveContentTo(engine::Vec2 position);
+  // Moves the content's rectangle to `position` (clamped to the ends unless `free`), raising the
+  // change events. Stops nothing.
+  void MoveContentTo(engine::Vec2 position, bool free = false);
+
+ private:
+  // The content positions at the two ends of each axis (equal where the content fits).
+  engine::Vec2 MinPosition() const;
+  engine::Vec2 MaxPosition() const;
   bool ContentUsable() const;
 
   engine::Element* content_ = nullptr;
@@ -67,6 +103,13 @@ class ScrollView : public engine::Component, public IDragBeginHandler, public ID
   bool horizontal_ = true;
   bool vertical_ = true;
   bool dragging_ = false;
+  bool inertia_ = false;
+  bool elastic_ = false;
+  float decelerationRate_ = 0.135f;
+  float elasticity_ = 0.1f;
+  engine::Vec2 velocity_;
+  engine::Vec2 dragPosition_;  // where the finger would have put the content, ends ignored
+  engine::Vec2 lastPosition_;  // the content's position at the previous frame, for the velocity
 };
 
 }  // namespace vitrina::ui

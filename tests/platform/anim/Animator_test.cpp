@@ -6,6 +6,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/ControllerBuilder.h"
+#include "platform/anim/Pose.h"
 #include "platform/anim/SectionController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -316,6 +317,22 @@ TEST_F(AnimatorTest, MisusedNamesAreLoggedAndIgnored) {
   EXPECT_TRUE(log.Contains("no int parameter \"show\"", engine::LogLevel::Error));
   EXPECT_TRUE(log.Contains("no trigger parameter \"missing\"", engine::LogLevel::Error));
   EXPECT_TRUE(log.Contains("no state \"Nowhere\" on any layer", engine::LogLevel::Error));
+}
+
+TEST(PoseTest, RotationBlendsLikeTheOtherPropertiesAndReachesTheNamedChild) {
+  engine::Runtime runtime;
+  engine::Element* root = nullptr;
+  runtime.screen().Load([&](engine::Screen& s) {
+    root = &s.CreateRoot("carousel");
+    root->CreateChild("card");
+  });
+  Pose from;
+  from.Set("card", Property::Rotation, 30);
+  Pose to;
+  to.Set("card", Property::Rotation, 90);
+  Pose::Blend(from, to, 0.5f).ApplyTo(*root);
+  EXPECT_FLOAT_EQ(root->FindChild("card")->rotation(), 60);
+  EXPECT_FLOAT_EQ(root->rotation(), 0);
 }
 
 }  // namespace

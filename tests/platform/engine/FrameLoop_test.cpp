@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+
+namespace vitrina::engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(FrameLoopTest, ACompletionThatThrowsIsLoggedAndTheRestOfTheBatchStillRuns) {
+  Runtime runtime;
+  LogCapture log;
+  std::vector<int> ran;
+  runtime.mainThread().Post([] { throw std::runtime_error("boom"); });
+  runtime.mainThread().Post([&] { ran.push_back(1); });
+  runtime.mainThread().Post([] { throw 7; });
+  runtime.mainThread().Post([&] { ran.push_back(2); });
+  runtime.Step();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  ASSERT_EQ(log.lines().size(), 2u);
+  // The line names what was running: the lambda's type carries the function that posted it.
+  EXPECT_THAT(log.lines()[0].text, HasSubstr("ACompletionThatThrowsIsLogged"));
+  EXPECT_THAT(log.lines()[0].text, HasSubstr("threw: boom"));
+  EXPECT_THAT(log.lines()[1].text, HasSubstr("unknown type"));
+  EXPECT_EQ(runtime.mainThread().Pending(), 0u);
+}
+
+TEST(FrameLoopTest, AFrameLeftByAnExceptionEndsSoTheNextFrameRuns) {
+  Runtime runtime;
+  const Runtime::SystemId failing = runtime.AddSystem(FramePhase::Animation, [] { throw std::runtime_error("bad"); });
+  EXPECT_THROW(runtime.Step(), std::runtime_error);
+  EXPECT_FALSE(runtime.InFrame());
+  runtime.RemoveSystem(failing);
+  int frames = 0;
+  runtime.AddSystem(FramePhase::Draw, [&] { ++frames; });
+  runtime.Step();
+  EXPECT_EQ(frames, 1);
+}
+
+TEST(FrameLoopTest, ASecondRuntimeIsRefusedWhileOneExists) {
+  Runtime runtime;
+  EXPECT_THROW(Runtime(), std::logic_error);
+  EXPECT_EQ(Runtime::Current(), &runtime);
+}
+
+// Each service notes its release, and which of the three it can still find at that moment.
+template <int N>
+struct Noted {
+  explicit Noted(std::vector<std::string>& journal) : journal(journal) {}
+  ~Noted() {
+    Runtime* runtime = Runtime::Current();
+    std::string line = std::to_string(N) + " sees";
+    if (runtime->Service<Noted<1>>() != nullptr) line += " 1";
+    if (runtime->Service<Noted<2>>() != nullptr) line += " 2";
+    if (runtime->Service<Noted<3>>() != nullptr) line += " 3";
+    journal.push_back(line);
+  }
+  std::vector<std::string>& journal;
+};
+
+TEST(FrameLoopTest, ServicesAreReleasedInReverseOrderOfRegistration) {
+  for (const std::vector<int>& order : {std::vector<int>{1, 2, 3}, std::vector<int>{3, 1, 2}, std::vector<int>{2, 3, 1}}) {
+    std::vector<std::string> journal;
+    {
+      Runtime runtime;
+      for (int n : order) {
+        if (n == 1) runtime.SetService(std::make_shared<Noted<1>>(journal));
+        if (n == 2) runtime.SetService(std::make_shared<Noted<2>>(journal));
+        if (n == 3) runtime.SetService(std::make_shared<Noted<3>>(journal));
+      }
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = order.size(); i-- > 0;) {
+      std::string line = std::to_string(order[i]) + " sees";
+      std::vector<int> before(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i));
+      std::sort(before.begin(), before.end());
+      for (int n : before) line += " " + std::to_string(n);
+      expected.push_back(line);
+    }
+    EXPECT_EQ(journal, expected);
+  }
+}
+
+// Work that posts itself again from every run would spin frames back to back if the loop woke on
+// every post: frames still start at most at the target rate.
+TEST(FrameLoopTest, RunRealtimeStartsFramesAtMostAtTheTargetRate) {
+  using Clock = std::chrono::steady_clock;
+  Runtime runtime;
+  runtime.screenSettings().targetFrameRate = 100;
+  std::vector<Clock::time_point> starts;
+  std::vector<float> deltas;
+  runtime.AddSystem(FramePhase::Input, [&] {
+    starts.push_back(Clock::now());
+    deltas.push_back(runtime.time().deltaTime());
+  });
+  int runs = 0;
+  std::function<void()> again = [&] {
+    ++runs;
+    runtime.mainThread().Post(again);
+  };
+  runtime.mainThread().Post(again);
+  runtime.RunRealtime(nullptr, 12);
+  ASSERT_EQ(starts.size(), 12u);
+  EXPECT_EQ(runs, 12) << "one run a frame";
+  EXPECT_FLOAT_EQ(deltas[0], 0.01f);
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_GE(starts[i] - starts[i - 1], std::chrono::microseconds(9800)) << i;
+    EXPECT_GE(deltas[i], 0.0099f) << i;
+  }
+
+  // `stop` is asked after every frame.
+  starts.clear();
+  runtime.RunRealtime([&] { return starts.size() == 3; }, 0);
+  EXPECT_EQ(starts.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vitrina::engine
