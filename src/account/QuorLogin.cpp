@@ -9,6 +9,7 @@ namespace vitrina {
 
 engine::Event<LoginResponse> QuorLogin::OnLogin = engine::Event<LoginResponse>::WithNoOpSubscriber();
 engine::Event<RememberResponse> QuorLogin::OnRememberPw = engine::Event<RememberResponse>::WithNoOpSubscriber();
+std::chrono::milliseconds QuorLogin::default_request_timeout_ = QuorLogin::kRequestTimeout;
 
 namespace {
 

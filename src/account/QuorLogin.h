@@ -56,6 +56,8 @@ class QuorLogin {
 
   // For tests: the connect and overall time-out of the requests this object starts from now on.
   void SetRequestTimeout(std::chrono::milliseconds timeout) { request_timeout_ = timeout; }
+  // For tests: the time-out that objects made from now on start with; kRequestTimeout until set.
+  static void SetDefaultRequestTimeout(std::chrono::milliseconds timeout) { default_request_timeout_ = timeout; }
 
   // The current or last requests of this object; null before the first.
   std::shared_ptr<net::HttpRequest> loginRequest;
@@ -82,7 +84,8 @@ class QuorLogin {
   static std::string StateText(const net::HttpRequest& request);
 
  private:
-  std::chrono::milliseconds request_timeout_ = kRequestTimeout;
+  static std::chrono::milliseconds default_request_timeout_;
+  std::chrono::milliseconds request_timeout_ = default_request_timeout_;
 };
 
 }  // namespace vitrina

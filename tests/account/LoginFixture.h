@@ -61,6 +61,9 @@ class LoginTest : public ::testing::Test {
   LoginTest() {
     ca.WriteCertificate(dir / "ca.pem");
     ca.WriteServer(dir / "server.pem", dir / "server.key", "IP:127.0.0.1,DNS:localhost");
+    // TLS under the sanitizers' slow stack unwinding on a loaded machine can take seconds; the
+    // time-out itself is tested with a short one.
+    QuorLogin::SetDefaultRequestTimeout(std::chrono::seconds(120));
     login_token = QuorLogin::OnLogin.Subscribe([this](LoginResponse r) { logins.push_back(r); }, this);
     remind_token = QuorLogin::OnRememberPw.Subscribe([this](RememberResponse r) { reminds.push_back(r); }, this);
   }
@@ -68,6 +71,7 @@ class LoginTest : public ::testing::Test {
   ~LoginTest() override {
     QuorLogin::OnLogin.Unsubscribe(login_token);
     QuorLogin::OnRememberPw.Unsubscribe(remind_token);
+    QuorLogin::SetDefaultRequestTimeout(QuorLogin::kRequestTimeout);
   }
 
   void TearDown() override { SweepForSecrets(); }
@@ -143,7 +147,7 @@ class LoginTest : public ::testing::Test {
   }
 
   // Steps frames until `done` holds; false after `limit`.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(150)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;

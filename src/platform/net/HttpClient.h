@@ -49,6 +49,7 @@ class HttpClient {
   engine::MainThreadQueue& queue_;
   ClientLimits limits_;
   std::string ca_bundle_;
+  std::string system_ca_folder_;
   std::unordered_map<std::uint64_t, std::shared_ptr<HttpRequest>> in_flight_;
   std::uint64_t last_id_ = 0;
   // Requests and queued completions hold weak copies; they expire with the client.
