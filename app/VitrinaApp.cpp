@@ -1,14 +1,18 @@
 #include "VitrinaApp.h"
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "account/LoginSettings.h"
+#include "account/PlayerData.h"
 #include "catalogue/API.h"
+#include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
@@ -16,8 +20,12 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/os/DataFolder.h"
+#include "platform/os/DataFolderLock.h"
+#include "platform/store/DurableFile.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/ScriptDriver.h"
 #include "util/AppSettings.h"
 
 namespace vitrina {
@@ -27,6 +35,7 @@ namespace {
 constexpr int kExitStartFailure = 1;
 constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
+constexpr std::size_t kKeptCatalogueCopies = 3;
 
 // Masks the configured secrets in the log, raw and percent-encoded as they go into addresses and
 // forms, while it lives.
@@ -60,11 +69,38 @@ int RunVitrina(const std::vector<std::string>& args) {
     return 0;
   }
 
+  std::optional<std::vector<ui::ScriptCommand>> script;
+  if (options.scriptFile) {
+    std::ifstream file(*options.scriptFile, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+      Log::Error("the script " + options.scriptFile->string() + " cannot be read");
+      return kExitStartFailure;
+    }
+    script = ui::Script::Parse(text.str());
+  }
+
   const std::filesystem::path data_dir = options.dataDir.value_or(os::DataFolder::DefaultPath());
   if (const auto ensured = os::DataFolder::Ensure(data_dir); !ensured.ok()) {
     Log::Error(ensured.error);
     return kExitStartFailure;
   }
+
+  // One process per data folder, held until the app ends, and taken before any store is opened.
+  std::string lock_error;
+  const std::unique_ptr<os::DataFolderLock> lock = os::DataFolderLock::Acquire(data_dir, lock_error);
+  if (!lock) {
+    Log::Error(lock_error);
+    return kExitStartFailure;
+  }
+  for (const std::filesystem::path& folder : {data_dir, data_dir / store::CredentialStore::kKeyFolder}) {
+    std::string leftover_error;
+    store::DurableFile::RemoveLeftovers(folder, leftover_error);
+    if (!leftover_error.empty()) Log::Error(leftover_error);
+  }
+  // The catalogue is a cache that the refresh rebuilds: only its newest damaged copies are kept.
+  store::DurableFile::PruneDamagedCopies(data_dir / SQLManager::kFileName, kKeptCatalogueCopies);
 
   const std::filesystem::path settings_file = options.settingsFile.value_or(data_dir / "settings.json");
   AppSettings::LoadResult settings = AppSettings::Load(settings_file, options.settingsFile.has_value());
@@ -74,13 +110,25 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
   const LogSecretMask mask(*settings.settings);
   if (!settings.warning.empty()) Log::Error(settings.warning);
-  for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Error("warning: " + problem);
 
   engine::Runtime runtime;
   auto data_folder = std::make_shared<os::DataFolder>(data_dir);
   runtime.SetService(data_folder);
-  runtime.SetService(std::make_shared<store::PreferenceStore>(*data_folder));
-  runtime.SetService(std::make_shared<store::CredentialStore>(*data_folder));
+  auto preferences = std::make_shared<store::PreferenceStore>(*data_folder);
+  auto credentials = std::make_shared<store::CredentialStore>(*data_folder);
+  // A file that cannot be read is not damage: it stays as it is, and the app does not start
+  // without it.
+  for (const std::string* error : {&preferences->readError(), &credentials->readError()}) {
+    if (!error->empty()) {
+      Log::Error("cannot start: " + *error);
+      return kExitStartFailure;
+    }
+  }
+  runtime.SetService(preferences);
+  runtime.SetService(credentials);
+  PlayerData::MoveLegacyPassword();
+  // Browsing needs no account: a login setting that is missing is named once and the start goes on.
+  for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Info("warning: " + problem);
   auto app_settings = std::make_shared<AppSettings>(std::move(*settings.settings));
   net::ClientLimits limits;
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");
@@ -101,10 +149,15 @@ int RunVitrina(const std::vector<std::string>& args) {
 
   Log::Info("Vitrina starting with the data folder " + data_dir.string());
   runtime.screen().Load(BuildBootstrapScreen);
-  if (!(options.untilRefreshed && refreshed)) {
-    runtime.RunRealtime([&] { return options.untilRefreshed && refreshed.has_value(); }, options.frames);
+  std::unique_ptr<ui::ScriptDriver> driver;
+  if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
+  if (driver || !(options.untilRefreshed && refreshed)) {
+    runtime.RunRealtime(
+        [&] { return (driver && driver->finished()) || (options.untilRefreshed && refreshed.has_value()); },
+        options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  if (driver && driver->finished()) return driver->exitStatus();
   if (!options.untilRefreshed) return 0;
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
   return refreshed == true ? 0 : kExitRefreshFailed;

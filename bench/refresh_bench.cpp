@@ -1,45 +1,47 @@
-// The catalogue refresh against the local content host in this process, on loopback:
-//   BM_FullRefresh       the six white-listed categories with 1000 videos each, into an empty
-//                        store; beside it, measured in the same run, the floor: parsing the same
-//                        six replies into records and inserting the same rows with one reused
-//                        prepared statement per table in one transaction;
+// The catalogue refresh against the content host running in another process, on loopback:
+//   BM_FullRefresh/N     the six white-listed categories with N videos each, into an empty store;
+//                        beside it, measured in the same run, the floor no implementation can beat
+//                        here: the same six replies downloaded side by side (one thread each),
+//                        parsed by plain Boost.JSON while they arrive, with no mapping, then one
+//                        plain prepared INSERT per item binding the texts as received, in one
+//                        transaction; the download alone is reported beside it;
 //   BM_UnchangedRefresh  a refresh that finds nothing changed (one request);
 //   BM_BareRoundTrip     one GET of the category list through the same HTTP client and frame loop.
-// Counters are milliseconds. The frame loop steps as soon as a completion is posted (a manual
-// clock), so frame pacing adds nothing to the wall times.
+// Counters are milliseconds; cpu_ms is this process's user and system time, every thread.
+// The frame loop steps as soon as a completion is posted (unpaced), so frame pacing adds nothing
+// to the wall times.
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/json.hpp>
 
 #include "catalogue/API.h"
 #include "catalogue/BBDD.h"
-#include "catalogue/CatalogueImage.h"
 #include "catalogue/SQLManager.h"
-#include "catalogue/VideoApiResponse.h"
-#include "content-host/CatalogueGenerator.h"
-#include "content-host/ContentHost.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/JsonMapping.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/CredentialStore.h"
-#include "platform/store/DateTime.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/store/Statement.h"
 #include "util/AppSettings.h"
 
 namespace {
@@ -47,12 +49,20 @@ namespace {
 using namespace vitrina;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kVideosPerCategory = 1000;
 constexpr const char* kKey = "key_bench";
 constexpr const char* kSecret = "B3nchB3nchB3nchB3nchB3nchB3nch00";
 const std::vector<std::string> kShown = {"59281", "59251", "59227", "59219", "59269", "59215"};
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// This process's CPU time so far (user and system, every thread), in milliseconds.
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // A fresh folder under the system's temporary folder, removed on destruction.
 class ScratchFolder {
@@ -74,184 +84,307 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// The content host, serving the generated catalogue, shared by every benchmark.
-contenthost::HostSettings HostKeys() {
-  contenthost::HostSettings settings;
-  settings.apiKey = kKey;
-  settings.apiSecret = kSecret;
-  return settings;
+// The content host program serving a generated catalogue of `videos` per category, as a child
+// process, stopped on destruction.
+class HostProcess {
+ public:
+  explicit HostProcess(int videos) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      const std::string count = std::to_string(videos);
+      execl(VITRINA_CONTENT_HOST, VITRINA_CONTENT_HOST, "--api-key", kKey, "--api-secret", kSecret, "--generate", "--seed",
+            "7", "--videos-per-category", count.c_str(), "--quiet", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* output = fdopen(out[0], "r");
+    char line[128] = {};
+    int port = 0;
+    const bool read = std::fgets(line, sizeof line, output) != nullptr && std::sscanf(line, "listening on 127.0.0.1:%d", &port) == 1;
+    std::fclose(output);
+    if (!read) throw std::runtime_error("the content host did not start");
+    address_ = "http://127.0.0.1:" + std::to_string(port);
+  }
+  ~HostProcess() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+  const std::string& address() const { return address_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string address_;
+};
+
+const HostProcess& Host(int videos) {
+  static std::map<int, std::unique_ptr<HostProcess>> hosts;
+  auto& host = hosts[videos];
+  if (!host) host = std::make_unique<HostProcess>(videos);
+  return *host;
 }
 
-contenthost::ContentHost& Host() {
-  static contenthost::ContentHost host(HostKeys(), contenthost::CatalogueGenerator::Generate(7, kVideosPerCategory));
-  if (host.port() == 0) host.Start();
-  return host;
+std::string ContentUrl(const std::string& address, const std::string& rubric) {
+  return address + "/Content/List.json?api_key=" + kKey + "&api_secret_key=" + kSecret +
+         "&p=all&preview_inf=true&vod_version_inf=true&cmp=2779&rub=" + rubric + "&lng=ES&cty=ES";
 }
 
 // One start of the app over `folder`: the stores, the settings, the HTTP client and the store
 // element, whose start step begins the refresh. Times every UI-thread step until it has ended.
 struct RefreshRun {
   double wallMs = 0;
+  double cpuMs = 0;
   double longestStepMs = 0;
+  double firstStepMs = 0;
+  double uiMs = 0;  // every step after the first
   int frames = 0;
   int slowSteps = 0;  // steps longer than a 60 Hz frame
   bool success = false;
 };
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-
-RefreshRun RunRefresh(const std::filesystem::path& folder) {
-  engine::Runtime runtime;
-  auto data = std::make_shared<os::DataFolder>(folder);
-  runtime.SetService(data);
-  runtime.SetService(std::make_shared<store::PreferenceStore>(*data));
-  runtime.SetService(std::make_shared<store::CredentialStore>(*data));
-  auto settings = std::make_shared<AppSettings>();
-  settings->Set(AppSettings::kContentHost, Host().address());
-  settings->Set(AppSettings::kContentApiKey, kKey);
-  settings->Set(AppSettings::kContentApiSecret, kSecret);
-  runtime.SetService(settings);
-  runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread()));
-
+RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& address) {
   RefreshRun run;
-  API::OnRefreshCompleted.Subscribe([&run](bool ok) { run.success = ok; }, &run);
+  const double cpu = CpuMs();
   const Clock::time_point start = Clock::now();
-  runtime.screen().Load([](engine::Screen& screen) {
-    engine::Element& element = screen.CreateRoot("BBDD");
-    element.AddComponent<SQLManager>();
-    element.AddComponent<BBDD>();
-  });
-  const auto record = [&run](double ms) {
-    run.longestStepMs = std::max(run.longestStepMs, ms);
-    run.slowSteps += ms > kFrameMs ? 1 : 0;
-  };
-  record(Milliseconds(Clock::now() - start));
-  while (API::fetching) {
-    runtime.mainThread().WaitForPost(std::chrono::milliseconds(5));
-    const Clock::time_point step = Clock::now();
+  {
+    engine::Runtime runtime;
+    auto data = std::make_shared<os::DataFolder>(folder);
+    runtime.SetService(data);
+    runtime.SetService(std::make_shared<store::PreferenceStore>(*data));
+    runtime.SetService(std::make_shared<store::CredentialStore>(*data));
+    auto settings = std::make_shared<AppSettings>();
+    settings->Set(AppSettings::kContentHost, address);
+    settings->Set(AppSettings::kContentApiKey, kKey);
+    settings->Set(AppSettings::kContentApiSecret, kSecret);
+    runtime.SetService(settings);
+    runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread()));
+
+    API::OnRefreshCompleted.Subscribe([&run](bool ok) { run.success = ok; }, &run);
+    // The first step: the creation steps (opening the store) and the start steps of the first
+    // frame (the version step, the category list request).
+    Clock::time_point step = Clock::now();
+    runtime.screen().Load([](engine::Screen& screen) {
+      engine::Element& element = screen.CreateRoot("BBDD");
+      element.AddComponent<SQLManager>();
+      element.AddComponent<BBDD>();
+    });
     runtime.Step();
-    record(Milliseconds(Clock::now() - step));
-    ++run.frames;
+    run.firstStepMs = Milliseconds(Clock::now() - step);
+    while (API::fetching) {
+      runtime.mainThread().WaitForPost(std::chrono::milliseconds(5));
+      step = Clock::now();
+      runtime.Step();
+      const double ms = Milliseconds(Clock::now() - step);
+      run.longestStepMs = std::max(run.longestStepMs, ms);
+      run.uiMs += ms;
+      run.slowSteps += ms > kFrameMs ? 1 : 0;
+      ++run.frames;
+    }
+    run.wallMs = Milliseconds(Clock::now() - start);
   }
-  run.wallMs = Milliseconds(Clock::now() - start);
+  run.cpuMs = CpuMs() - cpu;
   return run;
 }
 
-// The floor's connection, on a copy of the catalogue image.
+struct Download {
+  std::string url;
+  boost::json::stream_parser parser;
+  bool parse = true;
+  std::size_t bytes = 0;
+  bool failed = false;
+  boost::json::value value;
+};
+
+std::size_t Received(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& download = *static_cast<Download*>(user);
+  const std::size_t length = size * count;
+  download.bytes += length;
+  if (download.parse) {
+    boost::system::error_code error;
+    download.parser.write(data, length, error);
+    if (error) return 0;
+  }
+  return length;
+}
+
+// Gets every address side by side, one thread each; with `parse`, each reply is fed to Boost.JSON
+// as its bytes arrive.
+std::vector<std::unique_ptr<Download>> DownloadAll(const std::vector<std::string>& urls, bool parse) {
+  std::vector<std::unique_ptr<Download>> downloads;
+  for (const std::string& url : urls) {
+    downloads.push_back(std::make_unique<Download>());
+    downloads.back()->url = url;
+    downloads.back()->parse = parse;
+  }
+  std::vector<std::thread> threads;
+  for (auto& download : downloads) {
+    threads.emplace_back([&d = *download] {
+      CURL* curl = curl_easy_init();
+      curl_easy_setopt(curl, CURLOPT_URL, d.url.c_str());
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Received);
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
+      d.failed = curl_easy_perform(curl) != CURLE_OK;
+      curl_easy_cleanup(curl);
+      if (d.parse && !d.failed) {
+        boost::system::error_code error;
+        d.parser.finish(error);
+        d.failed = static_cast<bool>(error);
+        if (!d.failed) d.value = d.parser.release();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& download : downloads) {
+    if (download->failed) throw std::runtime_error("a floor download failed: " + download->url);
+  }
+  return downloads;
+}
+
 struct SqliteCloser {
   void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
 };
 using Connection = std::unique_ptr<sqlite3, SqliteCloser>;
 
-void Run(sqlite3* connection, const char* sql) {
-  if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(sqlite3_errmsg(connection));
+void Exec(sqlite3* connection, const char* sql) {
+  if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(connection));
+}
+
+void BindText(sqlite3_stmt* statement, int index, const boost::json::value* value) {
+  if (value != nullptr && value->is_string()) {
+    const boost::json::string& text = value->get_string();
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  } else {
+    sqlite3_bind_null(statement, index);
   }
 }
 
-std::int32_t Id(const std::string& text) {
-  std::int32_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+const boost::json::value* At(const boost::json::value* array, std::size_t index, const char* key = nullptr) {
+  if (array == nullptr || !array->is_array() || array->get_array().size() <= index) return nullptr;
+  const boost::json::value& entry = array->get_array()[index];
+  if (key == nullptr) return &entry;
+  return entry.is_object() ? entry.get_object().if_contains(key) : nullptr;
 }
 
-// Parses the six replies into records and inserts their rows (the same rows the refresh writes)
-// with one prepared statement per table, reused for every row, in one transaction.
-double Floor(const std::vector<std::string>& replies, const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / "floor.db";
-  {
-    const auto image = CatalogueImage();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  }
-  const Clock::time_point start = Clock::now();
+struct FloorRun {
+  double floorMs = 0;
+  double downloadMs = 0;
+};
+
+// The floor: download and parse in parallel, then one INSERT per item, in one transaction.
+FloorRun Floor(const std::string& address, const std::filesystem::path& folder) {
+  std::vector<std::string> urls;
+  for (const std::string& id : kShown) urls.push_back(ContentUrl(address, id));
+  FloorRun run;
+  Clock::time_point start = Clock::now();
+  DownloadAll(urls, false);
+  run.downloadMs = Milliseconds(Clock::now() - start);
+
+  start = Clock::now();
+  const std::vector<std::unique_ptr<Download>> replies = DownloadAll(urls, true);
   sqlite3* raw = nullptr;
-  sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_open_v2((folder / "floor.db").c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   const Connection connection(raw);
-  store::Statement videos(raw, "insert or replace into \"Video\"(\"Id\",\"Title\",\"UpdateDate\",\"VideoUrl\",\"ImageUrl\") values (?,?,?,?,?)");
-  store::Statement links(raw, "insert or replace into \"VideoRubricPair\"(\"VideoId\",\"RubricId\",\"Order\") values (?,?,?)");
-  store::Statement rubrics(raw, "insert or replace into \"Rubric\"(\"Id\",\"Label\",\"UpdateDate\",\"Order\") values (?,?,?,?)");
-  Run(raw, "begin transaction");
+  Exec(raw,
+       "create table \"FloorItem\"(\"RubricId\", \"Position\", \"Id\", \"Title\", \"ContentDate\", \"CampaignDate\", "
+       "\"VideoUrl\", \"ImageUrl\")");
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(raw, "insert into \"FloorItem\" values (?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
+  Exec(raw, "begin");
   for (std::size_t c = 0; c < replies.size(); ++c) {
-    const VideoApiResponse reply = net::FromJson<VideoApiResponse>(replies[c]);
-    const std::int32_t rubric = Id(kShown[c]);
-    const std::vector<VideoJson>& items = *reply.data.data;
-    for (const VideoJson& item : items) {
-      const store::DateTime content = store::ParseDateTime(item.ctt_upd_date).value_or(store::MinDateTime());
-      const store::DateTime campaign = store::ParseDateTime(item.cmp_upd_date).value_or(store::MinDateTime());
-      videos.BindAll(Id(item.ctt_id), item.ctt_label, std::max(content, campaign), item.vod_version.at(2).v_url,
-                     item.ctt_cover_url.front());
-      videos.Step();
-      videos.Reset();
-    }
+    const boost::json::value& reply = replies[c]->value;
+    const boost::json::value* list = reply.is_object() ? reply.get_object().if_contains("data") : nullptr;
+    list = list != nullptr && list->is_object() ? list->get_object().if_contains("data") : nullptr;
+    if (list == nullptr || !list->is_array()) throw std::runtime_error("a floor reply has no list");
+    const boost::json::array& items = list->get_array();
     for (std::size_t i = 0; i < items.size(); ++i) {
-      links.BindAll(Id(items[i].ctt_id), rubric, static_cast<std::int32_t>(i));
-      links.Step();
-      links.Reset();
+      if (!items[i].is_object()) continue;
+      const boost::json::object& item = items[i].get_object();
+      sqlite3_bind_text(insert, 1, kShown[c].data(), static_cast<int>(kShown[c].size()), SQLITE_STATIC);
+      sqlite3_bind_int64(insert, 2, static_cast<sqlite3_int64>(i));
+      BindText(insert, 3, item.if_contains("ctt_id"));
+      BindText(insert, 4, item.if_contains("ctt_label"));
+      BindText(insert, 5, item.if_contains("ctt_upd_date"));
+      BindText(insert, 6, item.if_contains("cmp_upd_date"));
+      BindText(insert, 7, At(item.if_contains("vod_version"), 2, "v_url"));
+      BindText(insert, 8, At(item.if_contains("ctt_cover_url"), 0));
+      if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(raw));
+      sqlite3_reset(insert);
     }
-    rubrics.BindAll(rubric, std::string("label"), store::MinDateTime(), static_cast<std::int32_t>(c));
-    rubrics.Step();
-    rubrics.Reset();
   }
-  Run(raw, "commit");
-  return Milliseconds(Clock::now() - start);
-}
-
-std::vector<std::string> ShownReplies() {
-  const contenthost::Catalogue catalogue = Host().catalogue();
-  std::vector<std::string> replies;
-  for (const std::string& id : kShown) replies.push_back(boost::json::serialize(catalogue.ContentListReply(id, Host().address())));
-  return replies;
+  Exec(raw, "commit");
+  sqlite3_finalize(insert);
+  run.floorMs = Milliseconds(Clock::now() - start);
+  return run;
 }
 
 void Quiet() {
   engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 void BM_FullRefresh(benchmark::State& state) {
   Quiet();
-  const std::vector<std::string> replies = ShownReplies();
-  double wall = 0, floor = 0;
+  const HostProcess& host = Host(static_cast<int>(state.range(0)));
+  std::vector<double> wall, cpu, longest, first, floor, download;
   int slow = 0, frames = 0;
-  std::vector<double> longest;
   for (auto _ : state) {
     ScratchFolder folder;
-    const RefreshRun run = RunRefresh(folder.path());
+    const RefreshRun run = RunRefresh(folder.path(), host.address());
     if (!run.success) state.SkipWithError("the refresh failed");
-    wall += run.wallMs;
+    wall.push_back(run.wallMs);
+    cpu.push_back(run.cpuMs);
     longest.push_back(run.longestStepMs);
+    first.push_back(run.firstStepMs);
     slow += run.slowSteps;
     frames += run.frames;
-    floor += Floor(replies, folder.path());
+    const FloorRun bound = Floor(host.address(), folder.path());
+    floor.push_back(bound.floorMs);
+    download.push_back(bound.downloadMs);
   }
   const double n = static_cast<double>(state.iterations());
-  std::sort(longest.begin(), longest.end());
-  state.counters["refresh_ms"] = wall / n;
-  state.counters["longest_step_ms"] = longest.back();
-  state.counters["median_longest_step_ms"] = longest[longest.size() / 2];
+  state.counters["refresh_ms"] = Median(wall);
+  state.counters["cpu_ms"] = Median(cpu);
+  state.counters["floor_ms"] = Median(floor);
+  state.counters["download_ms"] = Median(download);
+  state.counters["refresh_per_floor"] = Median(wall) / Median(floor);
+  state.counters["first_step_ms"] = Median(first);
+  state.counters["longest_step_ms"] = *std::max_element(longest.begin(), longest.end());
+  state.counters["median_longest_step_ms"] = Median(longest);
   state.counters["steps_over_16ms"] = slow / n;
   state.counters["frames"] = frames / n;
-  state.counters["floor_ms"] = floor / n;
-  state.counters["refresh_per_floor"] = wall / floor;
 }
-BENCHMARK(BM_FullRefresh)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRefresh)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRefresh)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnchangedRefresh(benchmark::State& state) {
   Quiet();
+  const HostProcess& host = Host(1000);
   ScratchFolder folder;
-  if (!RunRefresh(folder.path()).success) state.SkipWithError("the first refresh failed");
-  double wall = 0, longest = 0;
-  const int before = Host().TotalRequests();
+  if (!RunRefresh(folder.path(), host.address()).success) state.SkipWithError("the first refresh failed");
+  std::vector<double> wall, longest, first, ui;
   for (auto _ : state) {
-    const RefreshRun run = RunRefresh(folder.path());
+    const RefreshRun run = RunRefresh(folder.path(), host.address());
     if (!run.success) state.SkipWithError("the refresh failed");
-    wall += run.wallMs;
-    longest = std::max(longest, run.longestStepMs);
+    wall.push_back(run.wallMs);
+    longest.push_back(run.longestStepMs);
+    first.push_back(run.firstStepMs);
+    ui.push_back(run.uiMs);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["refresh_ms"] = wall / n;
-  state.counters["longest_step_ms"] = longest;
-  state.counters["requests_per_refresh"] = (Host().TotalRequests() - before) / n;
+  state.counters["refresh_ms"] = Median(wall);
+  state.counters["first_step_ms"] = Median(first);
+  state.counters["ui_ms_after_first_step"] = Median(ui);
+  state.counters["longest_step_ms"] = *std::max_element(longest.begin(), longest.end());
 }
 BENCHMARK(BM_UnchangedRefresh)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -260,7 +393,7 @@ void BM_BareRoundTrip(benchmark::State& state) {
   engine::Runtime runtime;
   auto client = std::make_shared<net::HttpClient>(runtime.mainThread());
   runtime.SetService(client);
-  const std::string url = Host().address() + "/Rubric/List.json?api_key=" + kKey + "&api_secret_key=" + kSecret +
+  const std::string url = Host(1000).address() + "/Rubric/List.json?api_key=" + kKey + "&api_secret_key=" + kSecret +
                           "&p=all&cmp=2779&lng=ES&cty=ES";
   double wall = 0;
   for (auto _ : state) {

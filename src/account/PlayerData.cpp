@@ -45,8 +45,7 @@ int GetInt(const char* key, int default_value) { return Preferences().GetInt(key
 
 void SetInt(const std::string& key, int value) {
   store::PreferenceStore& preferences = Preferences();
-  preferences.SetInt(key, value);
-  preferences.Commit();
+  if (preferences.SetInt(key, value)) preferences.Commit();
 }
 
 bool GetBool(const std::string& key, bool default_value) {
@@ -59,8 +58,7 @@ std::string GetString(const char* key) { return Preferences().GetString(key, "")
 
 void SetString(const char* key, const std::string& value) {
   store::PreferenceStore& preferences = Preferences();
-  preferences.SetString(key, value);
-  preferences.Commit();
+  if (preferences.SetString(key, value)) preferences.Commit();
 }
 
 // Moves a password that an earlier installation kept in the preference store into the credential
@@ -127,6 +125,8 @@ void PlayerData::SetLoggedInBefore(bool value) { SetBool("quorlogin.logged", val
 
 std::string PlayerData::LoginUser() { return GetString("quorlogin.user"); }
 void PlayerData::SetLoginUser(const std::string& value) { SetString("quorlogin.user", value); }
+
+void PlayerData::MoveLegacyPassword() { MigrateLegacyPassword(Preferences(), Credentials()); }
 
 std::string PlayerData::LoginPassword() {
   store::CredentialStore& credentials = Credentials();

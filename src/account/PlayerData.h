@@ -80,6 +80,10 @@ class PlayerData : public engine::Component {
   // The remembered password, kept in the credential store. A password that an earlier
   // installation left in the preference store is moved into the credential store on first use.
   static std::string LoginPassword();
+  // Moves a password that an earlier installation left in the preference store into the
+  // credential store; the plain copy is deleted only after the credential write has succeeded
+  // (otherwise it stays, and a later call tries again). The app calls it at start.
+  static void MoveLegacyPassword();
   static void SetLoginPassword(const std::string& value);
   static std::string LoginCountry();
   static void SetLoginCountry(const std::string& value);

@@ -10,9 +10,12 @@
 
 #include "account/PlayerData.h"
 #include "catalogue/BBDD.h"
+#include "catalogue/ContentFeed.h"
+#include "catalogue/ContentMapping.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -33,8 +36,6 @@ namespace vitrina {
 namespace {
 
 constexpr int kReplySuccess = 200;
-constexpr const char* kCoverPreferred = "/grey/800x452/";
-constexpr const char* kCoverFamily = "/grey/";
 
 // Every `placeholder` of `text` replaced by `value`, percent-encoded.
 void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
@@ -81,6 +82,10 @@ std::uint64_t API::refreshNumber = 0;
 std::string API::songsAddress;
 std::chrono::milliseconds API::requestTimeout{0};
 long long API::busyFrame = -1;
+std::chrono::steady_clock::time_point API::busySince;
+std::deque<API::CategoryWrite> API::writes;
+std::uint64_t API::slicePostedFor = 0;
+bool API::changed = false;
 
 engine::Event<bool> API::InitialOnRefreshCompleted() {
   engine::Event<bool> event;
@@ -96,6 +101,9 @@ void API::Forget() {
   songsAddress.clear();
   requestTimeout = std::chrono::milliseconds(0);
   busyFrame = -1;
+  writes.clear();
+  slicePostedFor = 0;
+  changed = false;
   ++refreshNumber;
   OnRefreshCompleted = InitialOnRefreshCompleted();
 }
@@ -104,6 +112,8 @@ void API::ClearAll() {
   requests.clear();
   rubs.clear();
   force = false;
+  writes.clear();
+  changed = false;
 }
 
 std::string API::ContentAddress(std::string_view path) {
@@ -162,15 +172,7 @@ net::HttpClient& API::Client() {
   return *client;
 }
 
-std::int32_t API::ParseId(const std::string& text, std::string_view what) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) {
-    throw std::invalid_argument(std::string(what) + " \"" + text + "\" is not a 32-bit integer");
-  }
-  return value;
-}
+std::int32_t API::ParseId(const std::string& text, std::string_view what) { return ParseDecimalId(text, what); }
 
 // 2. the driver
 
@@ -216,6 +218,7 @@ bool API::PostponeIfFrameTaken(std::function<void()> step) {
     return true;
   }
   busyFrame = frame;
+  busySince = std::chrono::steady_clock::now();
   return false;
 }
 
@@ -231,7 +234,11 @@ void API::DoNextRequest() {
 void API::Completed(bool success) {
   if (!fetching) return;
   fetching = false;
-  if (success) {
+  writes.clear();
+  if (success && !changed) {
+    // Nothing was written: the transaction ends as it began, with no clean-up and no commit.
+    Abandon();
+  } else if (success) {
     try {
       VideoRubricPair::DeletePairsWithoutVideoOrRubric();
       VideoRubricPair::DeleteVideosWithoutRubric();
@@ -316,7 +323,9 @@ std::vector<Rubric> API::GetUpdatedRubrics(const std::vector<Rubric>& rubrics) {
 }
 
 void API::UpdateNormalRubrics() {
-  Rubric::DeleteAll(GetDeletedRubrics(rubs));
+  const std::vector<Rubric> deleted = GetDeletedRubrics(rubs);
+  if (!deleted.empty()) changed = true;
+  Rubric::DeleteAll(deleted);
   for (const Rubric& rubric : GetUpdatedRubrics(rubs)) RefreshVideos(rubric, TRubric::Normal);
   DoNextRequest();
 }
@@ -326,57 +335,145 @@ void API::UpdateNormalRubrics() {
 void API::RefreshVideos(const Rubric& r, TRubric t) {
   std::string address = songsAddress;
   ReplaceAll(address, "[RUBID]", std::to_string(r.Id));
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (runtime == nullptr) throw std::runtime_error("no runtime is running");
+  auto feed = std::make_shared<ContentFeed>(engine::WorkerPool::Of(*runtime), r.Id);
   const std::shared_ptr<net::HttpRequest> request = Client().Create(
       std::move(address), net::Method::Get,
-      [refresh = refreshNumber, r, t](net::HttpRequest& done, const net::HttpResponse* response) {
-        OnContentListReceived(refresh, done, response, r, t);
+      [refresh = refreshNumber, r, t, feed](net::HttpRequest& done, const net::HttpResponse* response) {
+        OnContentListReceived(refresh, done, response, r, t, feed);
       });
   request->SetCacheEnabled(false);
   request->SetTimeout(requestTimeout);
-  // Runs on the network thread: it reads nothing but the body and its own copies of r and t.
-  request->SetBodyParser([r, t](const std::string& body) -> std::any {
-    const VideoApiResponse reply = net::FromJson<VideoApiResponse>(body);
-    ContentReply parsed{reply.code, reply.error, reply.data.data.has_value(), {}, nullptr};
-    try {
-      parsed.songs = GetVideos(reply, t, r);
-    } catch (...) {
-      parsed.failure = std::current_exception();
-    }
-    return parsed;
-  });
+  request->SetBodySink(feed);
   request->Send();
   requests.push_back(request);
 }
 
 void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response,
-                                const Rubric& r, TRubric t) {
+                                const Rubric& r, TRubric t, const std::shared_ptr<ContentFeed>& feed) {
   // A reply of a refresh that has ended would write outside its transaction: it writes nothing.
-  if (!fetching || refresh != refreshNumber) return;
-  const bool postponed = PostponeIfFrameTaken([refresh, kept = request.shared_from_this(), r, t] {
-    OnContentListReceived(refresh, *kept, kept->response(), r, t);
+  if (!fetching || refresh != refreshNumber) {
+    feed->Cancel();
+    return;
+  }
+  if (response == nullptr || request.state() != net::RequestState::Finished) {
+    feed->Cancel();
+    Fail("the content list of category " + std::to_string(r.Id), request, NoReply(request));
+    return;
+  }
+  // The pending list keeps the request while the refresh runs; the feed holds it weakly, since
+  // the request holds the feed.
+  feed->Close([refresh, weak = request.weak_from_this(), r, t](ContentReply& reply) {
+    if (const std::shared_ptr<net::HttpRequest> kept = weak.lock()) OnContentListRead(refresh, *kept, reply, r, t);
   });
-  if (postponed) return;
+}
+
+void API::OnContentListRead(std::uint64_t refresh, net::HttpRequest& request, ContentReply& reply, const Rubric& r,
+                            TRubric t) {
+  if (!fetching || refresh != refreshNumber) return;
   const std::string what = "the content list of category " + std::to_string(r.Id);
   try {
-    if (response == nullptr || request.state() != net::RequestState::Finished) {
-      Fail(what, request, NoReply(request));
-      return;
-    }
-    const ContentReply& parsed = response->Parsed<ContentReply>();
-    if (const std::string fault = ReplyFault(parsed.code, parsed.error, parsed.hasList); !fault.empty()) {
+    if (reply.parseFailure) std::rethrow_exception(reply.parseFailure);
+    if (const std::string fault = ReplyFault(reply.code, reply.error, reply.hasList); !fault.empty()) {
       Fail(what, request, fault);
       return;
     }
-    if (parsed.failure) std::rethrow_exception(parsed.failure);
-    const std::vector<Video>& songs = parsed.songs;
-    VideoRubricPair::DeleteAll(GetDeletedPairsFromRubric(r.Id, songs));
-    Video::SaveAll(songs);
-    if (t == TRubric::Normal) r.Save();
-    std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending.get() == &request; });
-    DoNextRequest();
+    if (reply.failure) std::rethrow_exception(reply.failure);
   } catch (const std::exception& failure) {
     Fail(what, request, failure.what());
+    return;
   }
+  CategoryWrite write;
+  write.refresh = refresh;
+  write.request = request.shared_from_this();
+  write.r = r;
+  write.t = t;
+  write.songs = std::move(reply.songs);
+  writes.push_back(std::move(write));
+  WriteSlices();
+}
+
+std::chrono::steady_clock::time_point API::WriteDeadline() {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  const long long frame = runtime != nullptr ? runtime->time().frameCount() : -1;
+  if (busyFrame != frame) {
+    busyFrame = frame;
+    busySince = std::chrono::steady_clock::now();
+  }
+  return busySince + kWriteBudget;
+}
+
+void API::WriteSlices() {
+  const std::uint64_t refresh = refreshNumber;
+  const auto deadline = WriteDeadline();
+  while (fetching && refresh == refreshNumber && !writes.empty()) {
+    CategoryWrite& write = writes.front();
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (slicePostedFor != refresh) {
+        slicePostedFor = refresh;
+        engine::Runtime::Current()->mainThread().Post([refresh] {
+          if (slicePostedFor == refresh) slicePostedFor = 0;
+          if (fetching && refresh == refreshNumber) WriteSlices();
+        });
+      }
+      return;
+    }
+    try {
+      if (!WriteSome(write, deadline)) continue;
+    } catch (const std::exception& failure) {
+      Fail("the content list of category " + std::to_string(write.r.Id), *write.request, failure.what());
+      return;
+    }
+    // The category is written and saved: its request is done.
+    const std::shared_ptr<net::HttpRequest> done = std::move(write.request);
+    writes.pop_front();
+    std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending == done; });
+    DoNextRequest();
+  }
+}
+
+bool API::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline) {
+  constexpr std::size_t kRowsBetweenClockReads = 32;
+  changed = true;
+  SQLManager& store = BBDD::Store();
+  using Stage = CategoryWrite::Stage;
+  // Runs `row(i)` for rows from write.next until `count` or the deadline; true when all are done.
+  const auto rows = [&](std::size_t count, const auto& row) {
+    while (write.next < count) {
+      row(write.next++);
+      if (write.next % kRowsBetweenClockReads == 0 && std::chrono::steady_clock::now() >= deadline) break;
+    }
+    if (write.next < count) return false;
+    write.next = 0;
+    return true;
+  };
+  switch (write.stage) {
+    case Stage::StaleLinks:
+      if (write.next == 0 && write.stale.empty()) write.stale = GetDeletedPairsFromRubric(write.r.Id, write.songs);
+      if (!rows(write.stale.size(), [&](std::size_t i) { VideoRubricPair::DeleteAll({write.stale[i]}); })) return false;
+      write.stale = {};
+      write.stage = Stage::Videos;
+      return false;
+    case Stage::Videos:
+      if (!rows(write.songs.size(), [&](std::size_t i) { store.InsertOrUpdate(write.songs[i]); })) return false;
+      write.stage = Stage::Links;
+      return false;
+    case Stage::Links:
+      if (!rows(write.songs.size(), [&](std::size_t i) {
+            const Video& song = write.songs[i];
+            if (!song.Pairs) throw std::invalid_argument("Video.SaveAll: video " + std::to_string(song.Id) + " has no Pairs");
+            store.InsertOrUpdateAll(*song.Pairs);
+          })) {
+        return false;
+      }
+      write.stage = Stage::Category;
+      return false;
+    case Stage::Category:
+      if (write.t == TRubric::Normal) write.r.Save();
+      return true;
+  }
+  return true;
 }
 
 std::vector<Video> API::GetVideos(const VideoApiResponse& json, TRubric /*t: no effect*/, const Rubric& r) {
@@ -385,30 +482,9 @@ std::vector<Video> API::GetVideos(const VideoApiResponse& json, TRubric /*t: no 
   const std::vector<VideoJson>& items = *json.data.data;
   videos.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const VideoJson& item = items[i];
-    const store::DateTime contentDate = ParseDateOrMin(item.ctt_upd_date);
-    const store::DateTime campaignDate = ParseDateOrMin(item.cmp_upd_date);
-    if (item.vod_version.size() < 3) continue;
-
-    const std::string* cover = nullptr;
-    for (const char* marker : {kCoverPreferred, kCoverFamily}) {
-      const auto found = std::find_if(item.ctt_cover_url.begin(), item.ctt_cover_url.end(),
-                                      [&](const std::string& url) { return url.find(marker) != std::string::npos; });
-      if (found != item.ctt_cover_url.end()) {
-        cover = &*found;
-        break;
-      }
+    if (std::optional<Video> video = MapContentItem(items[i], r.Id, static_cast<std::int32_t>(i))) {
+      videos.push_back(std::move(*video));
     }
-    if (cover == nullptr && !item.ctt_cover_url.empty()) cover = &item.ctt_cover_url.front();
-
-    const std::int32_t id = ParseId(item.ctt_id, "ctt_id");
-    const store::DateTime date = contentDate > campaignDate ? contentDate : campaignDate;
-    const std::string& videoUrl = item.vod_version[2].v_url;
-    if (cover == nullptr) throw std::runtime_error("content item " + item.ctt_id + " has no cover picture");
-
-    Video video(id, item.ctt_label, date, videoUrl, *cover);
-    video.Pairs = std::vector<VideoRubricPair>{VideoRubricPair(id, r.Id, static_cast<std::int32_t>(i))};
-    videos.push_back(std::move(video));
   }
   return videos;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/ContentReplyReader.h"
 #include "catalogue/Rubric.h"
 #include "catalogue/RubricApiResponse.h"
 #include "catalogue/Video.h"
@@ -18,6 +20,8 @@
 #include "platform/engine/Event.h"
 
 namespace vitrina {
+
+class ContentFeed;
 
 namespace net {
 class HttpClient;
@@ -43,11 +47,16 @@ class HttpResponse;
 // query, so log lines show them only through net::RedactUrl. A failed request or a refused reply
 // is logged as one error line with the reason and the redacted address.
 //
-// Frame budget: a content reply is parsed and turned into records on the HTTP client's network
-// thread; the UI thread only writes. At most one category's writes, or the clean-up and commit
-// at the end, run in one frame: a reply that arrives when the frame has had its share is handled
-// whole in a later frame, in arrival order, so one category's writes never interleave with
-// another's.
+// Frame budget: a content reply is read into records on the worker pool while it arrives
+// (ContentFeed, MapContentItem); the UI thread only writes. A frame writes for at most
+// kWriteBudget: a category's writes that do not fit go on in the next frames, inside the same
+// transaction, and a category's writes end before the next category's begin (replies are written
+// in the order they were read). A request leaves `requests` only once its category is written
+// and saved, so the clean-up and commit, in a frame of their own, still come last. Every slice
+// checks the refresh number, so a rollback drops the writes still waiting, and a store failure
+// in a slice ends the refresh as that category's failure.
+// A refresh that changed nothing (no category deleted, no content list stored) ends its
+// transaction without clean-up or commit.
 //
 // State is static, for one runtime at a time: when the runtime in which a refresh ran goes away,
 // the state returns to how the process started (no refresh running, no pending request,
@@ -62,6 +71,9 @@ class API {
   static constexpr const char* CMPID = "2779";
   static constexpr const char* LNG = "ES";
   static constexpr const char* CTY = "ES";
+
+  // The UI-thread time a frame may spend on the refresh's writes.
+  static constexpr std::chrono::microseconds kWriteBudget{3000};
 
   // Paths and queries of the two requests, after the content host address. Each placeholder is
   // replaced, every occurrence, in the order [API_KEY], [API_SECRET], [CMPID], [LNG], [CTY] and
@@ -90,15 +102,18 @@ class API {
  private:
   class RuntimeLink;
 
-  // A content list reply as the network thread leaves it: what the handler checks and, unless
-  // converting it failed, its videos (GetVideos), for the handler to use once the checks pass.
-  // The reply's own records are freed on the network thread, where they were made.
-  struct ContentReply {
-    int code = 0;
-    int error = 0;
-    bool hasList = false;  // the `data` array was there (it may be empty)
+  // One category's writes, done in slices by WriteSlices, in this order: the stale links, the
+  // videos, their links, then the category record (which also ends the category's request).
+  struct CategoryWrite {
+    enum class Stage { StaleLinks, Videos, Links, Category };
+    std::uint64_t refresh = 0;
+    std::shared_ptr<net::HttpRequest> request;
+    Rubric r;
+    TRubric t = TRubric::Normal;
     std::vector<Video> songs;
-    std::exception_ptr failure;
+    std::vector<VideoRubricPair> stale;
+    Stage stage = Stage::StaleLinks;
+    std::size_t next = 0;  // the next row of the stage
   };
 
   // The content list requests of the running refresh not yet handled with success. Emptied at
@@ -116,6 +131,15 @@ class API {
   static std::chrono::milliseconds requestTimeout;
   // The frame that has run a category's writes or the end of the refresh; -1 for none.
   static long long busyFrame;
+  // When the writes of busyFrame began.
+  static std::chrono::steady_clock::time_point busySince;
+  // The categories whose replies were accepted, in arrival order, waiting for their writes; the
+  // front one is being written.
+  static std::deque<CategoryWrite> writes;
+  // The refresh number for which a later frame's WriteSlices is posted; 0 for none.
+  static std::uint64_t slicePostedFor;
+  // The running refresh has changed the store (a category deleted, a content list being stored).
+  static bool changed;
 
   static void ClearAll();
   static std::vector<Rubric> GetRubrics(const RubricApiResponse& json);
@@ -128,9 +152,20 @@ class API {
 
   // The completion of the category list request of refresh number `refresh`.
   static void OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response);
-  // The completion of the content list request of category `r` of refresh number `refresh`.
+  // The completion of the content list request of category `r` of refresh number `refresh`,
+  // whose body went to `feed`.
   static void OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response,
-                                    const Rubric& r, TRubric t);
+                                    const Rubric& r, TRubric t, const std::shared_ptr<ContentFeed>& feed);
+  // The content list of category `r`, read by its feed, in a later frame than its completion.
+  static void OnContentListRead(std::uint64_t refresh, net::HttpRequest& request, ContentReply& reply, const Rubric& r,
+                                TRubric t);
+  // Runs the queued category writes until this frame's write budget is spent; what is left goes on
+  // in the next frame. A failure ends the refresh as a failed content list.
+  static void WriteSlices();
+  // Writes rows of the front category until `deadline`; true once the category is written.
+  static bool WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline);
+  // The end of this frame's write budget, the budget starting with the frame's first write.
+  static std::chrono::steady_clock::time_point WriteDeadline();
 
   static std::vector<Video> GetVideos(const VideoApiResponse& json, TRubric t, const Rubric& r);
   static std::vector<VideoRubricPair> GetDeletedPairsFromRubric(std::int32_t rubricId, const std::vector<Video>& songs);
@@ -152,7 +187,7 @@ class API {
   static void Fail(std::string_view what, const net::HttpRequest& request, std::string_view reason);
   // The runtime's HTTP client. Throws std::runtime_error when none is registered.
   static net::HttpClient& Client();
-  // `text` as a 32-bit decimal integer. Throws std::invalid_argument naming `what`.
+  // `text` as a 32-bit decimal integer (ParseDecimalId). Throws std::invalid_argument naming `what`.
   static std::int32_t ParseId(const std::string& text, std::string_view what);
   // True when the current frame has already run a category's writes or the end of the refresh:
   // `step` is then posted to run in a later frame. Otherwise the frame is taken for the caller.

@@ -18,6 +18,7 @@
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
 #include "support/FileContents.h"
+#include "support/NoFreeFileDescriptors.h"
 #include "support/StoredSettings.h"
 #include "support/TempDir.h"
 #include "util/SoundManager.h"
@@ -232,12 +233,13 @@ TEST_F(PlayerDataTest, ALegacyPasswordStaysWhereItIsWhenTheCredentialStoreCannot
   Preferences().SetString("quorlogin.password", kPassword);
   ASSERT_TRUE(Preferences().Commit());
   Restart();
-  std::filesystem::create_directory(dir / "credentials.bin.tmp");  // makes the credential write fail
-  EXPECT_EQ(PlayerData::LoginPassword(), "");
+  {
+    const testing::NoFreeFileDescriptors no_files;  // makes the credential write fail
+    EXPECT_EQ(PlayerData::LoginPassword(), "");
+  }
   Restart();
   EXPECT_EQ(Preferences().GetString("quorlogin.password", ""), kPassword);
 
-  std::filesystem::remove(dir / "credentials.bin.tmp");
   EXPECT_EQ(PlayerData::LoginPassword(), kPassword);
   EXPECT_FALSE(Preferences().HasKey("quorlogin.password"));
 }

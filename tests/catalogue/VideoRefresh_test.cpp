@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -162,28 +163,44 @@ TEST_F(VideoRefreshTest, OneCategoryIsWrittenInTheOrderStaleLinksVideosLinksCate
   EXPECT_FALSE(Video::Get(1003).has_value());
 }
 
-TEST_F(VideoRefreshTest, RepliesThatArriveTogetherAreWrittenOneCategoryPerFrameAndTheCommitInAFrameOfItsOwn) {
+// Big categories are written over several frames: after every frame at most one category is
+// partly written, a category record appears only with all its links, and the commit comes in a
+// frame of its own after the last category's.
+TEST_F(VideoRefreshTest, BigCategoriesAreWrittenInSlicesOneCategoryAfterTheOtherAndTheCommitLast) {
+  constexpr int kItems = 1500;
+  host.EditCatalogue([](contenthost::Catalogue& c) {
+    for (const char* category : {"59281", "59251"}) {
+      for (int i = 0; i < kItems; ++i) c.AddItem(category, Item(std::to_string(category[3] == '8' ? 100000 + i : 200000 + i)));
+    }
+  });
+  const std::map<std::int32_t, int> expected = {{59281, kItems + 3}, {59251, kItems + 2}, {59227, 1}};
   NewRuntime();
   LoadScreen();
-  const auto waitForPosted = [&](std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (runtime->mainThread().Pending() < count && std::chrono::steady_clock::now() < deadline) {
-      runtime->mainThread().WaitForPost(std::chrono::milliseconds(10));
-    }
-    ASSERT_GE(runtime->mainThread().Pending(), count);
-  };
-  waitForPosted(1);
-  runtime->Step();  // the category list: three content requests go out
-  waitForPosted(3);
-  for (std::size_t stored = 1; stored <= 3; ++stored) {
+  int frames_with_partial_writes = 0;
+  int frames = 0;
+  bool all_written = false;
+  while (API::fetching && frames < 100000) {
+    runtime->mainThread().WaitForPost(std::chrono::milliseconds(20));
     runtime->Step();
-    EXPECT_EQ(Rubric::GetAll().size(), stored);
-    EXPECT_TRUE(API::fetching);
+    ++frames;
+    if (!API::fetching) break;
+    ASSERT_FALSE(all_written) << "the commit did not follow the last category's writes in the next frame";
+    int partial = 0;
+    int stored = 0;
+    for (const auto& [category, links] : expected) {
+      const auto count = static_cast<int>(VideoRubricPair::GetRubricPairs(category).size());
+      const bool saved = Rubric::Get(category).has_value();
+      EXPECT_TRUE(!saved || count == links) << category << " saved with " << count << " links";
+      partial += count > 0 && !saved ? 1 : 0;
+      stored += saved ? 1 : 0;
+    }
+    EXPECT_LE(partial, 1);
+    frames_with_partial_writes += partial;
+    all_written = stored == 3;
   }
-  runtime->Step();
-  EXPECT_FALSE(API::fetching);
   EXPECT_EQ(outcomes, std::vector<bool>{true});
-  EXPECT_EQ(Video::GetAll().size(), 5u);
+  EXPECT_GT(frames_with_partial_writes, 1) << "the big categories were not spread over frames";
+  EXPECT_EQ(Video::GetAll().size(), static_cast<std::size_t>(2 * kItems + 5));
 }
 
 // Every way a content list can fail ends the refresh once with false and undoes every write of

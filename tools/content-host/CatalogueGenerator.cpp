@@ -1,5 +1,6 @@
 #include "content-host/CatalogueGenerator.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string_view>
@@ -91,20 +92,24 @@ Catalogue CatalogueGenerator::Generate(std::uint32_t seed, int videosPerCategory
     category.campaignUpdated = FormatDateText(campaign);
     category.updated =
         FormatDateText(campaign + std::chrono::seconds(static_cast<long long>(random.Below(60 * 24 * 3600))));
-    catalogue.PutCategory(category);
 
+    // Items are recorded first and the category listing them is put once, at the end: listing
+    // them one by one would search the category's list at every item.
     std::string first;
+    category.items.reserve(static_cast<std::size_t>(std::max(videosPerCategory, 0)));
     for (int n = 0; n < videosPerCategory; ++n) {
       // The second item of each category after the first is one the previous category lists too.
       if (n == 1 && !previous_first.empty()) {
-        catalogue.AddItem(category.id, *catalogue.FindItem(previous_first));
+        category.items.push_back(previous_first);
         continue;
       }
       next_id += 1 + random.Below(400);
       const std::string id = std::to_string(next_id);
-      catalogue.AddItem(category.id, MakeItem(random, id, campaign));
+      catalogue.PutItem(MakeItem(random, id, campaign));
+      category.items.push_back(id);
       if (first.empty()) first = id;
     }
+    catalogue.PutCategory(std::move(category));
     previous_first = first;
   }
   return catalogue;

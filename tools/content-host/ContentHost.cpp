@@ -5,8 +5,12 @@ namespace vitrina::contenthost {
 ContentHost::ContentHost(HostSettings settings, Catalogue catalogue)
     : settings_(std::move(settings)),
       log_(settings_.echoLog),
-      server_([this](httplib::Server& server) { content_.Install(server); }),
-      content_(settings_, catalogue_, faults_, log_, server_) {
+      server_([this](httplib::Server& server) {
+        content_.Install(server);
+        pictures_.Install(server);
+      }),
+      content_(settings_, catalogue_, faults_, log_, server_),
+      pictures_(settings_.pictureFolder, faults_, log_, server_) {
   catalogue_.Set(std::move(catalogue));
 }
 

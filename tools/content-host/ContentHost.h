@@ -9,6 +9,7 @@
 #include "content-host/ContentApi.h"
 #include "content-host/GuardedCatalogue.h"
 #include "content-host/HostSettings.h"
+#include "content-host/PictureRoutes.h"
 #include "host-common/Fault.h"
 #include "host-common/FaultTable.h"
 #include "host-common/HostServer.h"
@@ -17,7 +18,8 @@
 namespace vitrina::contenthost {
 
 // A local stand-in for the service's content host: the content API (ContentApi) over a
-// catalogue that can change between requests, with fault injection and request counts.
+// catalogue that can change between requests, the pictures (PictureRoutes), with fault injection
+// and request counts.
 // Start, Stop and the accessors may be called from any one thread; handlers run on the server's.
 //
 //   HostSettings settings;
@@ -44,8 +46,8 @@ class ContentHost {
   void EditCatalogue(const std::function<void(Catalogue&)>& edit) { catalogue_.Edit(edit); }
   Catalogue catalogue() const { return catalogue_.Copy(); }
 
-  // The fault of a path (ContentApi::kRubricPath, kContentPath), for one category or, with an
-  // empty `category`, all of them.
+  // The fault of a path (ContentApi::kRubricPath, kContentPath, a picture's path, or a prefix
+  // ending in "*"), for one category or, with an empty `category`, all of them.
   void SetFault(const std::string& path, const std::string& category, hostcommon::Fault fault);
   // "PATH[@CATEGORY]=ITEMS", as on the command line. Throws std::invalid_argument.
   void SetFault(std::string_view text) { faults_.SetFromText(text); }
@@ -65,6 +67,7 @@ class ContentHost {
   hostcommon::RequestLog log_;
   hostcommon::HostServer server_;
   ContentApi content_;
+  PictureRoutes pictures_;
 };
 
 }  // namespace vitrina::contenthost

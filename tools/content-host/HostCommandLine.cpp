@@ -44,6 +44,7 @@ HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
       line.port = static_cast<int>(WholeNumber(option, value(), 0, 65535));
     } else if (option == "--catalogue") {
       line.catalogueFolder = value();
+      line.settings.pictureFolder = line.catalogueFolder;
     } else if (option == "--generate") {
       line.generate = true;
     } else if (option == "--seed") {
@@ -75,8 +76,11 @@ std::string HostCommandLine::Usage() {
          "           [--port N] [--campaign CMP] [--asset-base URL] [--write-catalogue DIR]\n"
          "           [--fault PATH[@CATEGORY]=ITEMS]... [--quiet]\n"
          "Serves /Rubric/List.json and /Content/List.json on 127.0.0.1 (port 0: a free one) and\n"
-         "prints \"listening on 127.0.0.1:PORT\" first. Fault items: status:N code:N error:N\n"
-         "body:malformed body:truncated delay:MS stall drop times:N, joined by commas.\n";
+         "prints \"listening on 127.0.0.1:PORT\" first. Pictures: the .jpg/.png files of the\n"
+         "catalogue folder by relative path, and covers made on the fly under /covers/.\n"
+         "A fault PATH ending in * applies to every path it begins. Fault items: status:N code:N\n"
+         "error:N body:malformed body:truncated body:notpicture body:hugepicture delay:MS stall\n"
+         "drop times:N, joined by commas.\n";
 }
 
 }  // namespace vitrina::contenthost

@@ -16,6 +16,9 @@ struct HostSettings {
   std::string assetBase;
   // Also write each log line to standard error.
   bool echoLog = false;
+  // Where picture files are served from by their path relative to it (a folder catalogue's own
+  // folder); empty: only the covers the host makes.
+  std::string pictureFolder;
 };
 
 }  // namespace vitrina::contenthost

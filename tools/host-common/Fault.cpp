@@ -37,6 +37,10 @@ Fault Fault::Parse(std::string_view text) {
       fault.body = Body::Malformed;
     } else if (name == "body" && value == "truncated") {
       fault.body = Body::Truncated;
+    } else if (name == "body" && value == "notpicture") {
+      fault.body = Body::NotPicture;
+    } else if (name == "body" && value == "hugepicture") {
+      fault.body = Body::HugePicture;
     } else if (name == "delay") {
       fault.delay = std::chrono::milliseconds(Number(item, value));
     } else if (item == "stall") {
@@ -65,6 +69,8 @@ std::string Fault::Describe() const {
   if (replacementBody) add("body:replaced");
   if (body == Body::Malformed) add("body:malformed");
   if (body == Body::Truncated) add("body:truncated");
+  if (body == Body::NotPicture) add("body:notpicture");
+  if (body == Body::HugePicture) add("body:hugepicture");
   if (delay.count() > 0) add("delay:" + std::to_string(delay.count()));
   if (stall) add("stall");
   if (drop) add("drop");

@@ -22,7 +22,20 @@ std::optional<Fault> FaultTable::Take(const std::string& path, const std::string
     if (it->second.times > 0) --it->second.times;
     return it->second;
   }
-  return std::nullopt;
+  Fault* longest = nullptr;
+  std::size_t longest_size = 0;
+  for (auto& [key, fault] : faults_) {
+    const std::string& pattern = key.first;
+    if (!key.second.empty() || !pattern.ends_with('*') || fault.times == 0) continue;
+    const std::string_view prefix = std::string_view(pattern).substr(0, pattern.size() - 1);
+    if (path.starts_with(prefix) && (longest == nullptr || prefix.size() > longest_size)) {
+      longest = &fault;
+      longest_size = prefix.size();
+    }
+  }
+  if (longest == nullptr) return std::nullopt;
+  if (longest->times > 0) --longest->times;
+  return *longest;
 }
 
 void FaultTable::SetFromText(std::string_view text) {

@@ -50,10 +50,11 @@ struct WorkOutcome<void> {
 // frame loop, like the completions of network transfers. Callbacks never run on a worker.
 // A task can be cancelled until it starts; once it has started, cancelling drops its result.
 // The destructor drops the tasks not started, waits for the running ones and joins the threads;
-// completions still queued for the UI thread then do nothing.
+// completions still queued for the UI thread then do nothing. Code on other threads that may
+// post after the runtime has let the pool go holds it through weak_from_this().
 // Post, Run, Cancel and pendingCount may be called from any thread, the destructor on the UI
 // thread only. The work itself runs on a worker and must touch nothing of the UI thread's.
-class WorkerPool {
+class WorkerPool : public std::enable_shared_from_this<WorkerPool> {
  public:
   using TaskId = std::uint64_t;
   using Completion = std::function<void()>;

@@ -49,6 +49,10 @@ void HttpRequest::SetTimeout(std::chrono::milliseconds timeout) {
   if (CanChange("the time-out")) options_.timeout = timeout;
 }
 
+void HttpRequest::SetMaxBodyBytes(std::size_t bytes) {
+  if (CanChange("the body limit")) options_.maxBodyBytes = bytes;
+}
+
 void HttpRequest::SetAutomaticRetry(bool enabled) {
   if (CanChange("the retry switch")) options_.automaticRetry = enabled;
 }
@@ -59,6 +63,10 @@ void HttpRequest::SetCacheEnabled(bool enabled) {
 
 void HttpRequest::SetBodyParser(BodyParser parser) {
   if (CanChange("the body parser")) options_.parser = std::move(parser);
+}
+
+void HttpRequest::SetBodySink(std::shared_ptr<BodySink> sink) {
+  if (CanChange("the body sink")) options_.sink = std::move(sink);
 }
 
 void HttpRequest::SetSensitive(bool sensitive) {

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void SetConnectTimeout(std::chrono::milliseconds timeout);
   // The whole request, connection included; 0 (the default) sets no overall limit.
   void SetTimeout(std::chrono::milliseconds timeout);
+  // The largest reply body this request accepts, in place of the client's maxBodyBytes; a larger
+  // one fails (Error) while it is being received. 0 keeps the client's.
+  void SetMaxBodyBytes(std::size_t bytes);
   // On by default: a connection failure is tried again up to the client's maxRetries
   // (a GET also when the connection dropped before any reply).
   void SetAutomaticRetry(bool enabled);
@@ -51,6 +55,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // "Pragma: no-cache" so no cache on the way answers for the server.
   void SetCacheEnabled(bool enabled);
   void SetBodyParser(BodyParser parser);
+  // The reply's body goes to `sink` on the network thread as it arrives; the response's body()
+  // is then empty (a body parser sees an empty text). The size limit still counts every byte.
+  void SetBodySink(std::shared_ptr<BodySink> sink);
   // Off by default. A sensitive request's address carries what must not be written anywhere
   // (a phone number, a password): every log line about it shows the scheme, host and path only.
   void SetSensitive(bool sensitive);

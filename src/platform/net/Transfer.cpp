@@ -23,7 +23,8 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
       method_(options.method),
       automatic_retry_(options.automaticRetry),
       parser_(options.parser),
-      max_body_bytes_(limits.maxBodyBytes),
+      sink_(options.sink),
+      max_body_bytes_(options.maxBodyBytes > 0 ? options.maxBodyBytes : limits.maxBodyBytes),
       max_retries_(limits.maxRetries) {
   Set(CURLOPT_URL, options.url);
   Set(CURLOPT_PROTOCOLS_STR, std::string("http,https"));
@@ -53,7 +54,7 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
   Set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
   Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.idleTimeout.count()));
-  if (curl_easy_setopt(easy_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) != CURLE_OK) {
+  if (curl_easy_setopt(easy_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_bytes_)) != CURLE_OK) {
     throw std::runtime_error("libcurl refused the body size limit");
   }
 
@@ -110,11 +111,16 @@ void Transfer::Set(CURLoption option, const std::string& value) {
 std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<Transfer*>(self);
   const std::size_t bytes = size * count;
-  if (transfer->body_.size() + bytes > transfer->max_body_bytes_) {
+  if (transfer->body_bytes_ + bytes > transfer->max_body_bytes_) {
     transfer->oversized_ = true;
     return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
   }
-  transfer->body_.append(data, bytes);
+  transfer->body_bytes_ += bytes;
+  if (transfer->sink_) {
+    transfer->sink_->Write(std::string_view(data, bytes));
+  } else {
+    transfer->body_.append(data, bytes);
+  }
   return bytes;
 }
 
@@ -127,6 +133,8 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
     transfer->got_status_line_ = true;
     transfer->headers_.clear();
     transfer->body_.clear();
+    transfer->body_bytes_ = 0;
+    if (transfer->sink_) transfer->sink_->Begin();
   } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     transfer->headers_.emplace_back(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
   }
@@ -144,6 +152,7 @@ bool Transfer::PrepareRetry(CURLcode code) {
   if (!automatic_retry_ || retries_ >= max_retries_ || !IsConnectionFailure(code)) return false;
   ++retries_;
   body_.clear();
+  body_bytes_ = 0;
   headers_.clear();
   got_status_line_ = false;
   oversized_ = false;

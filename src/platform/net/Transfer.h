@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/net/BodySink.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/CurlEasy.h"
 #include "platform/net/CurlHeaderList.h"
@@ -35,9 +37,11 @@ class Transfer {
     std::string password;
     std::chrono::milliseconds connectTimeout{0};  // 0: the client's
     std::chrono::milliseconds timeout{0};         // overall; 0: none
+    std::size_t maxBodyBytes = 0;                 // 0: the client's
     bool automaticRetry = true;
     bool cacheEnabled = true;
     BodyParser parser;
+    std::shared_ptr<BodySink> sink;  // takes the body in place of `body`
   };
 
   struct Result {
@@ -80,6 +84,7 @@ class Transfer {
   Method method_;
   bool automatic_retry_;
   BodyParser parser_;
+  std::shared_ptr<BodySink> sink_;
   std::size_t max_body_bytes_;
   int max_retries_;
   int retries_ = 0;
@@ -87,6 +92,7 @@ class Transfer {
   CurlHeaderList request_headers_;
   std::string form_body_;
   std::string body_;
+  std::size_t body_bytes_ = 0;  // of the current reply, whether kept or given to sink_
   std::vector<std::pair<std::string, std::string>> headers_;
   bool got_status_line_ = false;
   bool oversized_ = false;

@@ -6,6 +6,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/DurableFile.h"
+#include "platform/store/Utf8.h"
 
 namespace vitrina::store {
 
@@ -27,6 +29,13 @@ constexpr std::size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 static_assert(CredentialStore::kKeySize == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
 
 const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+// How the sealed entries are read: bytes that are not UTF-8 inside strings are kept as they are.
+boost::json::value ParseLeniently(std::string_view text, boost::system::error_code& ec) {
+  boost::json::parse_options options;
+  options.allow_invalid_utf8 = true;
+  return boost::json::parse(text, ec, {}, options);
+}
 
 }  // namespace
 
@@ -49,6 +58,10 @@ std::optional<std::string> CredentialStore::Get(const std::string& name) const {
 }
 
 bool CredentialStore::Set(const std::string& name, const std::string& value) {
+  if (!IsValidUtf8(name) || !IsValidUtf8(value)) {
+    engine::Log::Error("a credential was not stored: its name or value is not UTF-8 text");
+    return false;
+  }
   std::map<std::string, std::string> next = entries_;
   next[name] = value;
   if (!Write(next)) return false;
@@ -66,10 +79,11 @@ bool CredentialStore::Remove(const std::string& name) {
 }
 
 void CredentialStore::Load() {
+  TightenKeyMode();
   DurableFile::ReadResult read = DurableFile::Read(file_);
   if (read.status == DurableFile::ReadResult::Status::Missing) return;
   if (read.status == DurableFile::ReadResult::Status::Failed) {
-    Discard(read.error);
+    read_error_ = read.error;
     return;
   }
   const std::string& sealed = read.contents;
@@ -78,7 +92,13 @@ void CredentialStore::Load() {
     Discard("the credential file " + file_.string() + " is damaged (not a credential file)");
     return;
   }
-  if (!LoadKey()) {
+  std::string key_error;
+  const KeyRead key = LoadKey(key_error);
+  if (key == KeyRead::Unreadable) {
+    read_error_ = key_error;
+    return;
+  }
+  if (key != KeyRead::Loaded) {
     Discard("the credential file " + file_.string() + " cannot be opened: its key " + key_file_.string() +
             " is missing or damaged");
     return;
@@ -94,7 +114,7 @@ void CredentialStore::Load() {
   }
   boost::system::error_code ec;
   const boost::json::value parsed =
-      boost::json::parse(std::string_view(reinterpret_cast<const char*>(plain.data()), plain_size), ec);
+      ParseLeniently(std::string_view(reinterpret_cast<const char*>(plain.data()), plain_size), ec);
   sodium_memzero(plain.data(), plain.size());
   std::map<std::string, std::string> entries;
   bool valid = !ec && parsed.is_object();
@@ -114,17 +134,35 @@ void CredentialStore::Load() {
   entries_ = std::move(entries);
 }
 
-bool CredentialStore::LoadKey() {
-  if (have_key_) return true;
+void CredentialStore::TightenKeyMode() {
+  struct stat key {};
+  if (::stat(key_file_.c_str(), &key) != 0) return;
+  const std::filesystem::path folder = key_file_.parent_path();
+  struct stat around {};
+  const bool folder_open = ::stat(folder.c_str(), &around) == 0 && (around.st_mode & 077) != 0;
+  if ((key.st_mode & 077) == 0 && !folder_open) return;
+  const bool tightened = ::chmod(key_file_.c_str(), 0600) == 0 && ::chmod(folder.c_str(), 0700) == 0;
+  engine::Log::Error("the credential key " + key_file_.string() + " was open to other users; " +
+                     (tightened ? "its mode is now 0600 and its folder's 0700"
+                                : "its mode could not be changed: " + std::string(std::strerror(errno))));
+}
+
+CredentialStore::KeyRead CredentialStore::LoadKey(std::string& error) {
+  if (have_key_) return KeyRead::Loaded;
   DurableFile::ReadResult read = DurableFile::Read(key_file_);
-  if (read.status != DurableFile::ReadResult::Status::Read || read.contents.size() != kKeySize) {
+  if (read.status == DurableFile::ReadResult::Status::Missing) return KeyRead::Missing;
+  if (read.status == DurableFile::ReadResult::Status::Failed) {
+    error = read.error;
+    return KeyRead::Unreadable;
+  }
+  if (read.contents.size() != kKeySize) {
     sodium_memzero(read.contents.data(), read.contents.size());
-    return false;
+    return KeyRead::Damaged;
   }
   std::memcpy(key_.data(), read.contents.data(), kKeySize);
   sodium_memzero(read.contents.data(), read.contents.size());
   have_key_ = true;
-  return true;
+  return KeyRead::Loaded;
 }
 
 bool CredentialStore::MakeKey() {
@@ -158,9 +196,19 @@ bool CredentialStore::Write(const std::map<std::string, std::string>& entries) {
     engine::Log::Error("cannot write the credential store " + file_.string() + ": the crypto library did not start");
     return false;
   }
-  if (!LoadKey()) {
+  if (!read_error_.empty()) {
+    engine::Log::Error("cannot write the credential store: it could not be read (" + read_error_ + ")");
+    return false;
+  }
+  std::string key_error;
+  const KeyRead key = LoadKey(key_error);
+  if (key == KeyRead::Unreadable) {
+    engine::Log::Error("cannot write the credential store: " + key_error);
+    return false;
+  }
+  if (key != KeyRead::Loaded) {
     // A key file that exists but cannot be used is kept, not overwritten.
-    if (std::filesystem::exists(std::filesystem::symlink_status(key_file_))) {
+    if (key == KeyRead::Damaged) {
       std::string error;
       const std::filesystem::path aside = DurableFile::KeepAside(key_file_, error);
       if (aside.empty()) {
@@ -174,7 +222,15 @@ bool CredentialStore::Write(const std::map<std::string, std::string>& entries) {
   boost::json::object object;
   for (const auto& [name, value] : entries) object[name] = value;
   std::string plain = boost::json::serialize(object);
+  boost::system::error_code ec;
+  const boost::json::value back = ParseLeniently(plain, ec);
+  const bool reads_back = !ec && back.is_object() && back.as_object() == object;
   object.clear();
+  if (!reads_back) {
+    sodium_memzero(plain.data(), plain.size());
+    engine::Log::Error("cannot write the credential store: its text would not read back as the same entries");
+    return false;
+  }
 
   std::string sealed(kMagic.size() + kNonceSize + plain.size() + kTagSize, '\0');
   auto* out = reinterpret_cast<unsigned char*>(sealed.data());

@@ -20,7 +20,11 @@ namespace vitrina::store {
 //
 // A credential file that is damaged, tampered with or cannot be opened with the key reads as
 // holding no entry: an error line names it and it is moved aside (DurableFile::KeepAside), never
-// overwritten unseen. Values never appear in the log.
+// overwritten unseen. A credential file or key that cannot be read at all (no permission, an I/O
+// error) is not damage: both stay where they are, readError() says why, the store holds no entry
+// and refuses every write. A key that other users may read is tightened to mode 0600, and its
+// folder to 0700, with one warning line. Names and values are UTF-8 text; Set refuses anything
+// else with an error line. Values never appear in the log.
 class CredentialStore {
  public:
   static constexpr const char* kFileName = "credentials.bin";
@@ -36,6 +40,8 @@ class CredentialStore {
 
   const std::filesystem::path& file() const { return file_; }
   const std::filesystem::path& keyFile() const { return key_file_; }
+  // Empty, or why the credential file or its key could not be read when the store was opened.
+  const std::string& readError() const { return read_error_; }
 
   // The entry's value, or nothing when there is no such entry.
   std::optional<std::string> Get(const std::string& name) const;
@@ -47,14 +53,19 @@ class CredentialStore {
   bool Remove(const std::string& name);
 
  private:
+  enum class KeyRead { Loaded, Missing, Damaged, Unreadable };
+
   void Load();
-  bool LoadKey();
+  void TightenKeyMode();
+  // Unreadable sets `error` to a text naming the key file and the system's reason.
+  KeyRead LoadKey(std::string& error);
   bool MakeKey();
   bool Write(const std::map<std::string, std::string>& entries);
   void Discard(const std::string& problem);
 
   std::filesystem::path file_;
   std::filesystem::path key_file_;
+  std::string read_error_;
   bool ready_ = false;  // the crypto library started
   bool have_key_ = false;
   std::array<unsigned char, kKeySize> key_{};

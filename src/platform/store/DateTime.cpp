@@ -113,15 +113,58 @@ std::optional<DateTime> ParseForm(std::string_view text, const Form& form) {
   return DateTime{whole} + fraction - offset;
 }
 
+// The store's own form "yyyy-MM-dd HH:mm:ss", read without streams. None for any other text and
+// for a value that does not exist, which the general parser then judges.
+std::optional<DateTime> ParseStoreForm(std::string_view text) {
+  constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+  if (text.size() != kShape.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    if (kShape[i] == 'd' ? !IsDigit(text[i]) : text[i] != kShape[i]) return std::nullopt;
+  }
+  const auto number = [&](std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  const date::year_month_day day{date::year{number(0, 4)}, date::month{static_cast<unsigned>(number(5, 2))},
+                                 date::day{static_cast<unsigned>(number(8, 2))}};
+  const int h = number(11, 2);
+  const int m = number(14, 2);
+  const int s = number(17, 2);
+  if (!day.ok() || h > 23 || m > 59 || s > 59) return std::nullopt;
+  return DateTime{date::sys_days{day}} + hours{h} + minutes{m} + seconds{s};
+}
+
+void PutDigits(char* out, unsigned value, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
 }  // namespace
 
 std::string FormatDateTime(DateTime value) {
-  return date::format("%Y-%m-%d %H:%M:%S", std::chrono::floor<seconds>(value));
+  const date::sys_time<seconds> whole = std::chrono::floor<seconds>(value);
+  const date::sys_days days = std::chrono::floor<date::days>(whole);
+  const date::year_month_day day{days};
+  const int year = static_cast<int>(day.year());
+  if (year < 0 || year > 9999) return date::format("%Y-%m-%d %H:%M:%S", whole);
+  const date::hh_mm_ss<seconds> time{whole - days};
+  std::string text = "0000-00-00 00:00:00";
+  PutDigits(&text[0], static_cast<unsigned>(year), 4);
+  PutDigits(&text[5], static_cast<unsigned>(day.month()), 2);
+  PutDigits(&text[8], static_cast<unsigned>(day.day()), 2);
+  PutDigits(&text[11], static_cast<unsigned>(time.hours().count()), 2);
+  PutDigits(&text[14], static_cast<unsigned>(time.minutes().count()), 2);
+  PutDigits(&text[17], static_cast<unsigned>(time.seconds().count()), 2);
+  return text;
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text) {
   text = Trim(text);
   if (text.empty()) return std::nullopt;
+  if (std::optional<DateTime> value = ParseStoreForm(text)) return value;
   for (const Form& form : kForms) {
     if (std::optional<DateTime> value = ParseForm(text, form)) return value;
   }

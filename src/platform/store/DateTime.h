@@ -17,7 +17,8 @@ using DateTime = date::sys_time<std::chrono::microseconds>;
 constexpr DateTime MinDateTime() { return DateTime{date::sys_days{date::year{1} / date::January / 1}}; }
 
 // The store's text form "yyyy-MM-dd HH:mm:ss": four-digit year, 24-hour clock, whole seconds
-// (the fraction is dropped, towards the earlier second) and no zone.
+// (the fraction is dropped, towards the earlier second) and no zone. Years 0 to 9999 are written
+// without streams; others go through the date library.
 std::string FormatDateTime(DateTime value);
 
 // The general date-time parser. Accepts the store's form and the ISO forms around it:
@@ -25,7 +26,8 @@ std::string FormatDateTime(DateTime value);
 //   ("2024-03-05", midnight), a fraction of a second after the seconds (digits past the sixth are
 //   cut), and after a time a zone "Z", "+hh:mm", "+hhmm" or "+hh" (or "-"), by which the value is
 //   moved to UTC. Surrounding white space is ignored. Returns none for anything else, including
-//   dates that do not exist (February 30) and trailing text.
+//   dates that do not exist (February 30) and trailing text. The store's form itself is read
+//   without streams, the others through the date library.
 std::optional<DateTime> ParseDateTime(std::string_view text);
 
 }  // namespace vitrina::store

@@ -4,11 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/os/FileDescriptor.h"
 
 namespace vitrina::store {
@@ -41,6 +47,15 @@ std::string WriteAll(int fd, std::string_view contents, const std::filesystem::p
   return {};
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr std::size_t kTemporaryRandom = 6;  // mkstemp's XXXXXX
+
+bool IsLeftover(const std::string& name) {
+  if (name.size() > kTemporaryMark.size() && name.ends_with(kTemporaryMark)) return true;
+  const std::size_t suffix = kTemporaryMark.size() + 1 + kTemporaryRandom;
+  return name.size() > suffix && name.compare(name.size() - suffix, kTemporaryMark.size() + 1, ".tmp-") == 0;
+}
+
 }  // namespace
 
 DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file) {
@@ -70,9 +85,9 @@ DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file) {
 }
 
 std::string DurableFile::Replace(const std::filesystem::path& file, std::string_view contents) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  os::FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  std::string name = file.string() + std::string(kTemporaryMark) + "-XXXXXX";
+  os::FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+  const std::filesystem::path temporary = name;
   if (!fd.valid()) return Describe("cannot create", temporary, errno);
 
   std::string error = WriteAll(fd.get(), contents, temporary);
@@ -87,6 +102,50 @@ std::string DurableFile::Replace(const std::filesystem::path& file, std::string_
     return error;
   }
   return SyncFolderOf(file);
+}
+
+int DurableFile::RemoveLeftovers(const std::filesystem::path& folder, std::string& error) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::filesystem::path& path = entry.path();
+    if (!IsLeftover(path.filename().string()) || !entry.is_regular_file(ec)) continue;
+    if (::unlink(path.c_str()) == 0) {
+      ++removed;
+    } else if (error.empty()) {
+      error = Describe("cannot remove the leftover", path, errno);
+    }
+  }
+  return removed;
+}
+
+int DurableFile::PruneDamagedCopies(const std::filesystem::path& file, std::size_t keep) {
+  const std::string prefix = file.filename().string() + ".damaged-";
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || name.size() == prefix.size() || !entry.is_regular_file(ec)) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+      continue;
+    }
+    const auto modified = entry.last_write_time(ec);
+    if (!ec) copies.emplace_back(modified, entry.path());
+  }
+  if (copies.size() <= keep) return 0;
+  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  int removed = 0;
+  for (std::size_t i = keep; i < copies.size(); ++i) {
+    const std::filesystem::path& copy = copies[i].second;
+    if (std::filesystem::remove(copy, ec) && !ec) {
+      ++removed;
+      engine::Log::Info("removed the old damaged copy " + copy.string());
+    } else {
+      engine::Log::Error("cannot remove the old damaged copy " + copy.string() + ": " + ec.message());
+    }
+  }
+  return removed;
 }
 
 std::filesystem::path DurableFile::KeepAside(const std::filesystem::path& file, std::string& error) {

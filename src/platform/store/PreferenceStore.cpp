@@ -7,25 +7,50 @@
 #include "platform/engine/Log.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/DurableFile.h"
+#include "platform/store/Utf8.h"
 
 namespace vitrina::store {
+
+namespace {
+
+// How the file is read: bytes that are not UTF-8 inside strings are kept as they are.
+boost::json::value ParseLeniently(std::string_view text, boost::system::error_code& ec) {
+  boost::json::parse_options options;
+  options.allow_invalid_utf8 = true;
+  return boost::json::parse(text, ec, {}, options);
+}
+
+bool Refused(const std::string& key, bool value_is_text) {
+  if (!IsValidUtf8(key)) {
+    engine::Log::Error("a preference was not set: its key is not UTF-8 text");
+    return true;
+  }
+  if (!value_is_text) {
+    engine::Log::Error("the preference \"" + key + "\" was not set: its value is not UTF-8 text");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 PreferenceStore::PreferenceStore(const os::DataFolder& folder) : file_(folder.path() / kFileName) { Load(); }
 
 void PreferenceStore::Load() {
   DurableFile::ReadResult read = DurableFile::Read(file_);
   if (read.status == DurableFile::ReadResult::Status::Missing) return;
-  std::string problem = read.error;
-  if (read.status == DurableFile::ReadResult::Status::Read) {
-    boost::system::error_code ec;
-    boost::json::value parsed = boost::json::parse(read.contents, ec);
-    if (!ec && parsed.is_object()) {
-      values_ = std::move(parsed.as_object());
-      return;
-    }
-    problem = "the preference file " + file_.string() + " is damaged (" +
-              (ec ? ec.message() : std::string("not a JSON object")) + ")";
+  if (read.status == DurableFile::ReadResult::Status::Failed) {
+    read_error_ = read.error;
+    return;
   }
+  boost::system::error_code ec;
+  boost::json::value parsed = ParseLeniently(read.contents, ec);
+  if (!ec && parsed.is_object()) {
+    values_ = std::move(parsed.as_object());
+    return;
+  }
+  const std::string problem = "the preference file " + file_.string() + " is damaged (" +
+                              (ec ? ec.message() : std::string("not a JSON object")) + ")";
   std::string error;
   const std::filesystem::path aside = DurableFile::KeepAside(file_, error);
   if (!aside.empty()) {
@@ -46,7 +71,11 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaul
   return static_cast<std::int32_t>(stored);
 }
 
-void PreferenceStore::SetInt(const std::string& key, std::int32_t value) { values_[key] = std::int64_t{value}; }
+bool PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+  if (Refused(key, true)) return false;
+  values_[key] = std::int64_t{value};
+  return true;
+}
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& default_value) const {
   const boost::json::value* value = values_.if_contains(key);
@@ -54,14 +83,29 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return std::string(value->get_string());
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  if (Refused(key, IsValidUtf8(value))) return false;
+  values_[key] = value;
+  return true;
+}
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
 void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
 
 bool PreferenceStore::Commit() {
-  const std::string error = DurableFile::Replace(file_, boost::json::serialize(values_));
+  if (!read_error_.empty()) {
+    engine::Log::Error("cannot commit the preferences: the file could not be read (" + read_error_ + ")");
+    return false;
+  }
+  const std::string text = boost::json::serialize(values_);
+  boost::system::error_code ec;
+  const boost::json::value back = ParseLeniently(text, ec);
+  if (ec || !back.is_object() || back.as_object() != values_) {
+    engine::Log::Error("cannot commit the preferences: their text would not read back as the same values");
+    return false;
+  }
+  const std::string error = DurableFile::Replace(file_, text);
   if (error.empty()) return true;
   engine::Log::Error("cannot commit the preferences: " + error);
   return false;

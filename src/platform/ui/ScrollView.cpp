@@ -6,6 +6,7 @@
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/ui/Camera.h"
 
 namespace vitrina::ui {
 
@@ -124,7 +125,7 @@ void ScrollView::OnBeginDrag(PointerEvent&) {
 
 void ScrollView::OnDrag(PointerEvent& event) {
   if (!dragging_ || !ContentUsable()) return;
-  const float scale = element().WorldScale();
+  const float scale = Camera::PixelsPerUnit(element());
   if (scale <= 0) return;
   const engine::Vec2 move{horizontal_ ? event.delta.x / scale : 0, vertical_ ? event.delta.y / scale : 0};
   const engine::Rect c = content_->rect();

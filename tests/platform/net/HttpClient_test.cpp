@@ -229,6 +229,52 @@ TEST_F(NetTest, FailedTransfersEndInTheStateOfTheirFailure) {
   }
 }
 
+TEST_F(NetTest, ARequestsOwnBodyLimitTakesThePlaceOfTheClientsForThatRequestOnly) {
+  Serve([](httplib::Server& s) {
+    s.Get("/announced", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(6000, 'x'), "text/plain");
+    });
+    s.Get("/streamed", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 6000) {
+          sink.done();
+          return true;
+        }
+        return sink.write(std::string(1000, 'y').data(), 1000);
+      });
+    });
+  });
+  HttpClient& http = Client();  // 4096 bytes per reply
+  struct Case {
+    std::string path;
+    std::size_t limit;  // 0: the client's
+    RequestState expected;
+    std::string errorFragment;
+    Outcome outcome = {};
+  };
+  std::vector<Case> cases = {
+      {"/announced", 8000, RequestState::Finished, ""},
+      {"/streamed", 8000, RequestState::Finished, ""},
+      {"/announced", 5000, RequestState::Error, "larger than 5000 bytes"},
+      {"/streamed", 5000, RequestState::Error, "larger than 5000 bytes"},
+      {"/announced", 0, RequestState::Error, "larger than 4096 bytes"},
+  };
+  for (Case& c : cases) {
+    auto request = http.Create(Url(c.path), Method::Get, Record(c.outcome));
+    request->SetMaxBodyBytes(c.limit);
+    request->Send();
+  }
+  StepUntil([&] { return std::all_of(cases.begin(), cases.end(), [](const Case& c) { return c.outcome.calls > 0; }); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+    EXPECT_EQ(ToString(c.outcome.state), ToString(c.expected));
+    EXPECT_NE(c.outcome.error.find(c.errorFragment), std::string::npos) << c.outcome.error;
+    if (c.expected == RequestState::Finished) {
+      EXPECT_EQ(c.outcome.body.size(), 6000u);
+    }
+  }
+}
+
 TEST_F(NetTest, AnAbortedRequestIsDeliveredOnceAsAborted) {
   std::atomic<int> served{0};
   std::atomic<bool> slow_received{false};

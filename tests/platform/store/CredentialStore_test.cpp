@@ -1,6 +1,7 @@
 #include "platform/store/CredentialStore.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/os/DataFolder.h"
 #include "support/FileContents.h"
+#include "support/NoFreeFileDescriptors.h"
 #include "support/TempDir.h"
 
 namespace vitrina::store {
@@ -131,16 +133,86 @@ TEST_F(CredentialStoreTest, AFailedWriteKeepsThePreviousEntriesOnDiskAndInMemory
   auto store = Open();
   ASSERT_TRUE(store->Set("name", "old"));
   const std::string before = testing::ReadFile(File());
-  std::filesystem::path temporary = File();
-  temporary += ".tmp";
-  std::filesystem::create_directory(temporary);
-
-  EXPECT_FALSE(store->Set("name", kSecret));
-  EXPECT_FALSE(store->Remove("name"));
+  {
+    const testing::NoFreeFileDescriptors no_files;  // the temporary file cannot be made, even by root
+    EXPECT_FALSE(store->Set("name", kSecret));
+    EXPECT_FALSE(store->Remove("name"));
+  }
   EXPECT_TRUE(log.Contains(File().string(), LogLevel::Error));
   EXPECT_EQ(store->Get("name"), "old");
   EXPECT_EQ(testing::ReadFile(File()), before);
   EXPECT_EQ(Open()->Get("name"), "old");
+}
+
+TEST_F(CredentialStoreTest, TextThatIsNotUtf8IsRefusedAndTheStoredEntriesStay) {
+  auto store = Open();
+  ASSERT_TRUE(store->Set("quorlogin.password", kSecret));
+  const std::string before = testing::ReadFile(File());
+  const std::size_t from = log.lines().size();
+  EXPECT_FALSE(store->Set("quorlogin.password", "espa\xf1ol"));
+  EXPECT_FALSE(store->Set("espa\xf1ol", "x"));
+  EXPECT_EQ(log.lines().size(), from + 2);
+  EXPECT_EQ(testing::ReadFile(File()), before);
+  EXPECT_EQ(Open()->Get("quorlogin.password"), kSecret);
+}
+
+// An earlier version sealed raw bytes: the entries still open, and stay.
+TEST_F(CredentialStoreTest, EntriesSealedWithRawBytesStillOpen) {
+  ASSERT_TRUE(Open()->Set("other", "x"));
+  const std::string key = testing::ReadFile(KeyFile());
+  const std::string plain = "{\"quorlogin.password\":\"espa\xf1ol\",\"other\":\"x\"}";
+  std::string sealed = "VCS1" + std::string(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, '\0') +
+                       std::string(plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
+  auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+  randombytes_buf(out + 4, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out + 4 + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, nullptr,
+                                             reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                                             reinterpret_cast<const unsigned char*>("VCS1"), 4, nullptr, out + 4,
+                                             reinterpret_cast<const unsigned char*>(key.data()));
+  testing::WriteFile(File(), sealed);
+  auto store = Open();
+  EXPECT_EQ(store->Get("quorlogin.password"), "espa\xf1ol");
+  ASSERT_TRUE(store->Set("other", "y"));
+  EXPECT_EQ(Open()->Get("quorlogin.password"), "espa\xf1ol");
+  EXPECT_FALSE(std::filesystem::exists(dir / "credentials.bin.damaged-1"));
+}
+
+// A read error is not damage: the credential file and its key stay where they are, untouched.
+TEST_F(CredentialStoreTest, AFileOrKeyThatCannotBeReadIsLeftAloneAndNeverReplaced) {
+  for (const bool key_unreadable : {false, true}) {
+    SCOPED_TRACE(key_unreadable ? "the key" : "the credential file");
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directory(dir.path());
+    ASSERT_TRUE(Open()->Set("quorlogin.password", kSecret));
+    // A folder in the file's place cannot be read, even by root.
+    const std::filesystem::path unreadable = key_unreadable ? KeyFile() : File();
+    const std::string kept = testing::ReadFile(unreadable);
+    std::filesystem::remove(unreadable);
+    std::filesystem::create_directory(unreadable);
+    testing::WriteFile(unreadable / "kept", kept);
+
+    auto store = Open();
+    EXPECT_NE(store->readError().find(unreadable.string()), std::string::npos) << store->readError();
+    EXPECT_FALSE(store->Get("quorlogin.password").has_value());
+    EXPECT_FALSE(store->Set("quorlogin.password", "new"));
+    EXPECT_EQ(testing::ReadFile(unreadable / "kept"), kept);
+    EXPECT_FALSE(std::filesystem::exists(dir / "credentials.bin.damaged-1"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "keys" / "credentials.key.damaged-1"));
+  }
+}
+
+TEST_F(CredentialStoreTest, AKeyOthersCanReadIsMadePrivateWithOneWarning) {
+  ASSERT_TRUE(Open()->Set("quorlogin.password", kSecret));
+  ::chmod(KeyFile().c_str(), 0644);
+  ::chmod(KeyFile().parent_path().c_str(), 0755);
+  const std::size_t from = log.lines().size();
+  EXPECT_EQ(Open()->Get("quorlogin.password"), kSecret);
+  EXPECT_EQ(ModeOf(KeyFile()), 0600u);
+  EXPECT_EQ(ModeOf(KeyFile().parent_path()), 0700u);
+  ASSERT_EQ(log.lines().size(), from + 1);
+  EXPECT_TRUE(LoggedErrorSince(from, KeyFile().string() + " was open to other users"));
+  Open();
+  EXPECT_EQ(log.lines().size(), from + 1) << "a private key is not reported";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ TEST(DateTimeTest, ParserAcceptsTheStoreFormAndTheIsoFormsAroundIt) {
       {"2024-03-05 14:07", base - seconds{9}},
       {"2024-03-05", DateTime{sys_days{2024_y / March / 5}}},
       {"0001-01-01 00:00:00", MinDateTime()},
+      {"2024-02-29 23:59:59", At(2024_y / February / 29, hours{23}, minutes{59}, seconds{59})},
+      {"2024-3-05 14:07:09", base},
+      {"2023-02-29 00:00:00", std::nullopt},
+      {"2024-03-05 14:60:00", std::nullopt},
+      {"2024-03-05 14:07:60", std::nullopt},
+      {"2024-13-05 14:07:09", std::nullopt},
+      {"2024-03-05 14:07:0x", std::nullopt},
       {"", std::nullopt},
       {"not a date", std::nullopt},
       {"2024-02-30 10:00:00", std::nullopt},
@@ -64,6 +72,23 @@ TEST(DateTimeTest, ParserAcceptsTheStoreFormAndTheIsoFormsAroundIt) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseDateTime(c.text), c.expected) << "text: \"" << c.text << "\"";
+  }
+}
+
+TEST(DateTimeTest, TheStoreFormAgreesWithTheDateLibraryOverTheWholeCalendar) {
+  std::mt19937_64 random(20240305);
+  const long long first = (sys_days{year{-3} / January / 1}).time_since_epoch().count();
+  const long long last = (sys_days{year{10003} / December / 31}).time_since_epoch().count();
+  std::uniform_int_distribution<long long> day(first, last);
+  std::uniform_int_distribution<long long> micros(0, 86'400'000'000LL - 1);
+  for (int i = 0; i < 20000; ++i) {
+    const DateTime value = DateTime{sys_days{date::days{day(random)}}} + microseconds{micros(random)};
+    const sys_time<seconds> whole = std::chrono::floor<seconds>(value);
+    const std::string text = date::format("%Y-%m-%d %H:%M:%S", whole);
+    ASSERT_EQ(FormatDateTime(value), text);
+    if (text.size() == 19) {
+      ASSERT_EQ(ParseDateTime(text), DateTime{whole}) << text;
+    }
   }
 }
 

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/os/DataFolder.h"
 #include "support/FileContents.h"
+#include "support/NoFreeFileDescriptors.h"
 #include "support/TempDir.h"
 
 namespace vitrina::store {
@@ -72,12 +78,9 @@ TEST_F(PreferenceStoreTest, AFailedCommitLeavesThePreviousFileWholeAndKeepsTheCh
   ASSERT_TRUE(store->Commit());
   const std::string before = testing::ReadFile(File());
 
-  // A folder where the temporary file must go makes the write fail, even for root.
-  std::filesystem::path temporary = File();
-  temporary += ".tmp";
-  std::filesystem::create_directory(temporary);
   store->SetInt("kept", 2);
   {
+    const testing::NoFreeFileDescriptors no_files;  // the temporary file cannot be made, even by root
     LogCapture log;
     EXPECT_FALSE(store->Commit());
     EXPECT_TRUE(log.Contains(File().string(), LogLevel::Error)) << ::testing::PrintToString(log.Texts());
@@ -85,7 +88,6 @@ TEST_F(PreferenceStoreTest, AFailedCommitLeavesThePreviousFileWholeAndKeepsTheCh
   EXPECT_EQ(testing::ReadFile(File()), before);
   EXPECT_EQ(store->GetInt("kept", 0), 2);
 
-  std::filesystem::remove(temporary);
   EXPECT_TRUE(store->Commit());
   EXPECT_EQ(Open()->GetInt("kept", 0), 2);
 }
@@ -118,6 +120,77 @@ TEST_F(PreferenceStoreTest, EachDamagedFileGetsItsOwnName) {
   }
   EXPECT_EQ(testing::ReadFile(dir / "preferences.json.damaged-1"), "damaged 1");
   EXPECT_EQ(testing::ReadFile(dir / "preferences.json.damaged-2"), "damaged 2");
+}
+
+TEST_F(PreferenceStoreTest, TextThatIsNotUtf8IsRefusedAtTheSetterAndNothingIsLost) {
+  auto store = Open();
+  store->SetInt("Coins", 5);
+  ASSERT_TRUE(store->Commit());
+  const std::string before = testing::ReadFile(File());
+  {
+    LogCapture log;
+    EXPECT_FALSE(store->SetString("language", "espa\xf1ol"));
+    EXPECT_FALSE(store->SetString("espa\xf1ol", "es"));
+    EXPECT_FALSE(store->SetInt("espa\xf1ol", 1));
+    EXPECT_FALSE(store->SetString("surrogate", "\xed\xa0\x80"));
+    EXPECT_EQ(log.lines().size(), 4u) << ::testing::PrintToString(log.Texts());
+  }
+  EXPECT_FALSE(store->HasKey("language"));
+  ASSERT_TRUE(store->Commit());
+  EXPECT_EQ(testing::ReadFile(File()), before);
+  EXPECT_EQ(Open()->GetInt("Coins", 0), 5);
+}
+
+TEST_F(PreferenceStoreTest, AFileWithRawBytesFromAnEarlierVersionStillLoads) {
+  testing::WriteFile(File(), "{\"Coins\":5,\"language\":\"espa\xf1ol\"}");
+  LogCapture log;
+  auto store = Open();
+  EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(store->GetInt("Coins", 0), 5);
+  EXPECT_EQ(store->GetString("language", ""), "espa\xf1ol");
+  store->SetInt("Coins", 6);
+  ASSERT_TRUE(store->Commit());
+  EXPECT_EQ(Open()->GetString("language", ""), "espa\xf1ol");
+  EXPECT_FALSE(std::filesystem::exists(dir / "preferences.json.damaged-1"));
+}
+
+// A read error is not damage: the file stays where it is and is never written over.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAloneAndNeverReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in its place (unreadable even by root)",
+       [this] {
+         std::filesystem::create_directory(File());
+         testing::WriteFile(File() / "inside", "x");
+       },
+       "Is a directory"},
+      {"mode 000",
+       [this] {
+         testing::WriteFile(File(), R"({"Coins":5})");
+         std::filesystem::permissions(File(), std::filesystem::perms::none);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.reason) == "Permission denied" && ::geteuid() == 0) continue;  // root reads it anyway
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directory(dir.path());
+    c.make();
+    LogCapture log;
+    auto store = Open();
+    EXPECT_NE(store->readError().find(File().string()), std::string::npos) << store->readError();
+    EXPECT_NE(store->readError().find(c.reason), std::string::npos) << store->readError();
+    store->SetInt("Coins", 9);
+    EXPECT_FALSE(store->Commit());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(File())));
+    EXPECT_FALSE(std::filesystem::exists(dir / "preferences.json.damaged-1"));
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_all);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ TEST(HostCommandLineTest, ReadsOptionsAndNamesWhatIsWrong) {
   EXPECT_EQ(line.port, 8080);
   EXPECT_EQ(line.faults, std::vector<std::string>{"/Rubric/List.json=drop"});
   EXPECT_FALSE(line.settings.echoLog);
+  EXPECT_EQ(line.settings.pictureFolder, "");
+  // A folder catalogue serves its own picture files.
+  EXPECT_EQ(HostCommandLine::Parse({"--api-key", "k", "--api-secret", "s", "--catalogue", "dir"}).settings.pictureFolder,
+            "dir");
 
   struct Case {
     std::vector<std::string> args;

@@ -17,7 +17,9 @@ TEST(FaultTest, ReadsEveryItemAndRefusesUnknownOnes) {
   EXPECT_TRUE(fault.stall);
   EXPECT_TRUE(fault.drop);
   EXPECT_EQ(fault.times, 2);
-  EXPECT_EQ(Fault::Parse("body:malformed").Describe(), "body:malformed");
+  for (const char* body : {"body:malformed", "body:notpicture", "body:hugepicture"}) {
+    EXPECT_EQ(Fault::Parse(body).Describe(), body);
+  }
   for (const char* bad : {"", "status", "status:5x", "body:broken", "explode", "delay:-"}) {
     EXPECT_THROW(Fault::Parse(bad), std::invalid_argument) << bad;
   }

@@ -1,0 +1,125 @@
+#include "catalogue/ContentReplyReader.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "catalogue/ContentMapping.h"
+#include "catalogue/VideoApiResponse.h"
+#include "platform/net/JsonMapping.h"
+#include "platform/store/DateTime.h"
+
+namespace vitrina {
+namespace {
+
+std::string What(const std::exception_ptr& failure) {
+  if (!failure) return "";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+// What the reply becomes through the whole-text mapping: the reference the reader must match.
+ContentReply ThroughDocument(const std::string& text, std::int32_t rubric) {
+  ContentReply reply;
+  VideoApiResponse parsed;
+  try {
+    parsed = net::FromJson<VideoApiResponse>(text);
+  } catch (...) {
+    reply.parseFailure = std::current_exception();
+    return reply;
+  }
+  reply.code = parsed.code;
+  reply.error = parsed.error;
+  reply.hasList = parsed.data.data.has_value();
+  if (!reply.hasList) return reply;
+  try {
+    for (std::size_t i = 0; i < parsed.data.data->size(); ++i) {
+      if (auto video = MapContentItem((*parsed.data.data)[i], rubric, static_cast<std::int32_t>(i))) {
+        reply.songs.push_back(std::move(*video));
+      }
+    }
+  } catch (...) {
+    reply.failure = std::current_exception();
+    reply.songs.clear();
+  }
+  return reply;
+}
+
+// The reply in one line; the offset of a syntax error is left out, since a parser fed in pieces
+// may stop a few bytes later than one given the whole text.
+std::string Describe(const ContentReply& reply) {
+  const std::string parse = std::regex_replace(What(reply.parseFailure), std::regex("at offset [0-9]+"), "at offset N");
+  std::string text = "code=" + std::to_string(reply.code) + " error=" + std::to_string(reply.error) +
+                     " list=" + std::to_string(reply.hasList) + " failure=[" + What(reply.failure) + "] parse=[" + parse +
+                     "] songs:";
+  for (const Video& v : reply.songs) {
+    text += " " + std::to_string(v.Id) + "/" + v.Title + "/" + store::FormatDateTime(v.UpdateDate) + "/" + v.VideoUrl +
+            "/" + v.ImageUrl + "/" + std::to_string(v.Pairs->at(0).RubricId) + ":" + std::to_string(v.Pairs->at(0).Order);
+  }
+  return text;
+}
+
+TEST(ContentReplyReaderTest, ReadsPieceByPieceExactlyAsTheWholeTextMapping) {
+  const std::string v3 = R"("vod_version":[{"v_url":"a"},{"v_url":"b"},{"v_url":"c\u00e9"}])";
+  const std::string item = R"({"ctt_id":"2001","ctt_label":"Una \"noche\"","ctt_upd_date":"2024-02-01 10:00:00",)"
+                           R"("cmp_upd_date":"2024-03-01T10:00:00Z","ctt_rub":["59251"],)" + v3 +
+                           R"(,"ctt_cover_url":["/c/1.jpg","/grey/400/1.jpg","/grey/800x452/1.jpg"],"extra":{"k":[1,{"z":null}]}})";
+  const auto list = [](const std::string& items) { return R"({"code":200,"error":0,"data":{"n":3,"data":[)" + items + "]}}"; };
+  const std::vector<std::string> texts = {
+      list(item + "," + R"({"ctt_id":"7","vod_version":[{},{}]})" + "," + R"({"ctt_id":"8",)" + v3 + R"(,"ctt_cover_url":["x"]})"),
+      R"({"data":{"data":[]},"error":1,"code":404,"other":[[[]]]})",
+      "  " + list("") + " \n",
+      R"({"data":{"data":null},"code":200,"error":0})",
+      R"({"data":{},"code":200})",
+      R"({"data":null})",
+      R"({"data":[1]})",
+      R"({"data":{"data":{"a":1}}})",
+      R"({"code":"200"})",
+      R"({"code":4294967296})",
+      R"({"error":1.5})",
+      R"([1,2])",
+      list(R"({"ctt_id":2001})"),
+      list(R"(5)"),
+      list(R"({"ctt_id":"20x1",)" + v3 + R"(,"ctt_cover_url":["x"]},{"ctt_id":5})"),
+      list(R"({"ctt_id":"20x1",)" + v3 + R"(,"ctt_cover_url":["x"]},{"ctt_id":"9",)" + v3 + R"(,"ctt_cover_url":["x"]})"),
+      list(R"({"ctt_id":"2001",)" + v3 + "}"),
+      list(item) + R"(,"tail")",
+      list(item).substr(0, 90),
+      "not json",
+      "",
+      R"({"data":{"data":)" + std::string(80, '[') + std::string(80, ']') + "}}",
+  };
+  for (const std::string& text : texts) {
+    const std::string expected = Describe(ThroughDocument(text, 59251));
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, text.size() + 1}) {
+      ContentReplyReader reader(59251);
+      for (std::size_t at = 0; at < text.size(); at += piece) reader.Write(std::string_view(text).substr(at, piece));
+      EXPECT_EQ(Describe(reader.Finish()), expected) << "text: " << text << "\npieces of " << piece;
+    }
+  }
+}
+
+TEST(ContentReplyReaderTest, ResetForgetsAHalfReadReplyAndFinishStartsAgain) {
+  ContentReplyReader reader(1);
+  reader.Write(R"({"code":500,"data":{"data":[{"ctt_id":"1","vod)");
+  reader.Reset();
+  reader.Write(R"({"code":200,"error":0,"data":{"data":[]}})");
+  ContentReply first = reader.Finish();
+  EXPECT_EQ(first.code, 200);
+  EXPECT_TRUE(first.hasList);
+  EXPECT_FALSE(first.parseFailure);
+  reader.Write(R"({"error":3})");
+  ContentReply second = reader.Finish();
+  EXPECT_EQ(second.code, 0);
+  EXPECT_EQ(second.error, 3);
+  EXPECT_FALSE(second.hasList);
+}
+
+}  // namespace
+}  // namespace vitrina
