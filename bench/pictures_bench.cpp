@@ -5,8 +5,9 @@
 //   BM_UploadRgba8Thumbnail  baseline: uploading the same picture uncompressed;
 //   BM_DecodeThumbnail       the decode and BC1 compression a worker does per picture, the cost
 //                            the UI thread would pay without the worker pool;
-//   BM_ThumbnailMemory/0|1   memory per thumbnail, 50 of them held: texture bytes and resident
-//                            growth, BC1 (goal at most 181 KB) against RGBA8 (1);
+//   BM_ThumbnailMemory/0|1   memory per thumbnail, 50 of them held: the texture's bytes and the
+//                            process heap's growth (the software GPU keeps textures there), BC1
+//                            (goal at most 181 KB) against RGBA8 (1);
 //   BM_FiftyThumbnails/0|1   50 thumbnails bound at once and arriving while a 60 Hz frame loop
 //                            runs: the longest frame's UI-thread CPU time (goal under 8 ms) with
 //                            the sprite loader (decode on the worker pool), against (1) the same
@@ -14,12 +15,11 @@
 // Counters are milliseconds or kilobytes as named.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -58,12 +58,11 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double ResidentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+// Bytes the process's heap holds in use now (allocations, mapped ones included): freed memory
+// that the allocator keeps for reuse does not count, unlike the resident size.
+double HeapInUseKb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1000.0;
 }
 
 render::GlContext& Context() {
@@ -148,20 +147,21 @@ void BM_ThumbnailMemory(benchmark::State& state) {
   const std::vector<std::uint8_t> rgba = ThumbnailRgba();
   std::string error;
   double texture_bytes = 0;
-  double resident = 0;
+  double heap = 0;
   for (auto _ : state) {
     std::vector<std::shared_ptr<const ui::Texture>> held;
-    const double before = ResidentKb();
+    held.reserve(kThumbnails);
+    const double before = HeapInUseKb();
     for (int i = 0; i < kThumbnails; ++i) {
       held.push_back(rgba8 ? uploader.UploadRgba8(800, 452, rgba, error)
                            : uploader.UploadBc1(picture.width, picture.height, picture.blocks, error));
       if (!held.back()) state.SkipWithError(error.c_str());
     }
-    resident += (ResidentKb() - before) / kThumbnails;
+    heap += (HeapInUseKb() - before) / kThumbnails;
     texture_bytes = static_cast<double>(uploader.liveBytes()) / kThumbnails;
   }
   state.counters["texture_kb_per_thumbnail"] = texture_bytes / 1000.0;
-  state.counters["resident_kb_per_thumbnail"] = resident / static_cast<double>(state.iterations());
+  state.counters["heap_kb_per_thumbnail"] = heap / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ThumbnailMemory)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
 
 namespace vitrina::ui {
 
@@ -156,7 +157,11 @@ ScriptDriver::Progress ScriptDriver::Run(const ScriptCommand& command) {
       runtime_.input().QueueBackKey();
       return Progress::Done;
     case Kind::Type:
-      runtime_.input().QueueText(command.text);
+      if (TextInput::Focused() == nullptr) {
+        Fail(command, "type: no text field has the focus");
+      } else {
+        runtime_.input().QueueText(command.text);
+      }
       return Progress::Done;
     case Kind::Screenshot: {
       engine::FrameCapture* capture = runtime_.Service<engine::FrameCapture>();

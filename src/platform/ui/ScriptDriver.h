@@ -21,8 +21,9 @@ namespace vitrina::ui {
 //   drag         press, then one move a frame in equal steps over FRAMES frames, then the release;
 //   the others   their first frame.
 // The script ends with exit status 0 at its end or at `quit`, and with kExitScriptError at the
-// first line that cannot be carried out, after one error line "script line N: ...". No log line
-// holds the text of a `type` command. UI thread only.
+// first line that cannot be carried out (among them a `type` while no text field has the focus),
+// after one error line "script line N: ...". No log line holds the text of a `type` command.
+// UI thread only.
 class ScriptDriver {
  public:
   static constexpr int kExitScriptError = 3;

@@ -19,6 +19,14 @@ float Rubber(float overshoot, float viewSize) {
   return (1 - 1 / (std::abs(overshoot) * 0.55f / viewSize + 1)) * viewSize * (overshoot < 0 ? -1.0f : 1.0f);
 }
 
+// The pull that Rubber turns into `distance`: where a drag that catches the content beyond an end
+// takes it from.
+float Unrubber(float distance, float viewSize) {
+  if (viewSize <= 0) return distance;
+  const float fraction = std::min(std::abs(distance) / viewSize, 0.99f);
+  return (1 / (1 - fraction) - 1) * viewSize / 0.55f * (distance < 0 ? -1.0f : 1.0f);
+}
+
 // A critically damped approach of `target` in about `smoothTime` seconds, carrying `velocity`.
 // Never passes the target: on reaching it the position stays there and the velocity is 0.
 float SpringTowards(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -120,7 +128,17 @@ void ScrollView::OnBeginDrag(PointerEvent&) {
   dragging_ = true;
   velocity_ = {};
   const engine::Rect c = content_->rect();
-  dragPosition_ = lastPosition_ = {c.x, c.y};
+  lastPosition_ = {c.x, c.y};
+  // Caught beyond an end while springing back: the finger holds it where it is.
+  const engine::Vec2 lo = MinPosition();
+  const engine::Vec2 hi = MaxPosition();
+  const engine::Rect v = element().rect();
+  auto pull = [](float at, float min, float max, float viewSize) {
+    if (at < min) return min + Unrubber(at - min, viewSize);
+    if (at > max) return max + Unrubber(at - max, viewSize);
+    return at;
+  };
+  dragPosition_ = {pull(c.x, lo.x, hi.x, v.width), pull(c.y, lo.y, hi.y, v.height)};
 }
 
 void ScrollView::OnDrag(PointerEvent& event) {

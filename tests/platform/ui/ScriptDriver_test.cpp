@@ -278,6 +278,7 @@ TEST_F(ScriptDriverTest, ALineThatCannotBeCarriedOutEndsTheScriptWithItsNumber) 
       {"dump " + (dir / "missing" / "state.json").string() + "\n",
        "script line 1: dump " + (dir / "missing" / "state.json").string() + ": the file cannot be written"},
       {"screenshot shot.png\n", "script line 1: screenshot shot.png: this run draws no frames to capture"},
+      {"type \"secreto\"\n", "script line 1: type: no text field has the focus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
