@@ -8,10 +8,12 @@
 //   BM_ThumbnailMemory/0|1   memory per thumbnail, 50 of them held: the texture's bytes and the
 //                            process heap's growth (the software GPU keeps textures there), BC1
 //                            (goal at most 181 KB) against RGBA8 (1);
-//   BM_FiftyThumbnails/0|1   50 thumbnails bound at once and arriving while a 60 Hz frame loop
-//                            runs: the longest frame's UI-thread CPU time (goal under 8 ms) with
-//                            the sprite loader (decode on the worker pool), against (1) the same
-//                            downloads decoded and compressed on the UI thread in their completion.
+//   BM_FiftyThumbnailsWhileScrolling/0|1
+//                            50 thumbnails arriving in the cells of a recycling list that scrolls
+//                            under a 60 Hz frame loop: the longest frame's UI-thread CPU time
+//                            (goal under 8 ms) with the sprite loader (decode on the worker pool),
+//                            against (1) the same downloads decoded and compressed on the UI
+//                            thread in their completion.
 // Counters are milliseconds or kilobytes as named.
 
 #include <benchmark/benchmark.h>
@@ -43,7 +45,12 @@
 #include "platform/net/HttpClient.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlTextureUploader.h"
+#include "platform/ui/CellTemplate.h"
+#include "platform/ui/ListCell.h"
+#include "platform/ui/ListDataSource.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/RecyclingListView.h"
+#include "platform/ui/TextureUploader.h"
 
 namespace {
 
@@ -165,7 +172,9 @@ void BM_ThumbnailMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ThumbnailMemory)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The content host with its 50 covers already made, so the host's own work is not measured.
+constexpr int kListCells = 120;
+
+// The content host with the list's covers already made, so the host's own work is not measured.
 contenthost::ContentHost& Host() {
   static std::unique_ptr<contenthost::ContentHost> host = [] {
     contenthost::HostSettings settings;
@@ -174,7 +183,7 @@ contenthost::ContentHost& Host() {
     auto made = std::make_unique<contenthost::ContentHost>(settings);
     made->Start();
     httplib::Client warm("127.0.0.1", made->port());
-    for (int n = 0; n < kThumbnails; ++n) warm.Get("/covers/grey/800x452/" + std::to_string(1480000 + n) + ".jpg");
+    for (int n = 0; n < kListCells; ++n) warm.Get("/covers/grey/800x452/" + std::to_string(1480000 + n) + ".jpg");
     return made;
   }();
   return *host;
@@ -184,6 +193,66 @@ std::string CoverAddress(int n) {
   return Host().address() + "/covers/grey/800x452/" + std::to_string(1480000 + n) + ".jpg";
 }
 
+// One list cell: a thumbnail picture with its ImageURL.
+class ThumbnailCell : public ui::ListCell {
+ public:
+  ui::Picture* picture = nullptr;
+  ImageURL* image = nullptr;
+  std::string address;  // the inline baseline's binding
+};
+
+// The list's data source. With the sprite loader a cell binds its thumbnail through ImageURL;
+// the baseline fetches it with a plain GET and decodes, compresses and uploads it on the UI
+// thread in the request's completion.
+class Thumbnails : public ui::ListDataSource {
+ public:
+  Thumbnails(bool inlineDecode, engine::Runtime& runtime) : inline_(inlineDecode), runtime_(runtime) {}
+
+  int NumberOfCells(ui::RecyclingListView&) override { return kListCells; }
+  float CellSize(ui::RecyclingListView&, int) override { return 80; }
+  ui::ListCell& CellFor(ui::RecyclingListView& list, int dataIndex) override {
+    auto& cell = static_cast<ThumbnailCell&>(list.GetCell(cellTemplate));
+    cell.element().SetName("Cell " + std::to_string(dataIndex));
+    const std::string address = CoverAddress(dataIndex);
+    if (!inline_) {
+      cell.image->SetImage(address, true);
+    } else if (cell.address != address) {
+      cell.address = address;
+      cell.picture->SetTexture(nullptr);
+      FetchInline(cell, address);
+    }
+    return cell;
+  }
+
+  int arrived = 0;  // pictures that reached a cell
+  ui::CellTemplate cellTemplate{"Cell", [](engine::Element& e) -> ui::ListCell& {
+                                  auto& cell = e.AddComponent<ThumbnailCell>();
+                                  cell.picture = &e.AddComponent<ui::Picture>();
+                                  cell.image = &e.AddComponent<ImageURL>();
+                                  return cell;
+                                }};
+
+ private:
+  void FetchInline(ThumbnailCell& cell, const std::string& address) {
+    engine::WeakRef<ThumbnailCell> target(&cell);
+    runtime_.Service<net::HttpClient>()
+        ->Create(address, net::Method::Get,
+                 [this, target, address](net::HttpRequest&, const net::HttpResponse* response) {
+                   ThumbnailCell* cell = target.Get();
+                   if (response == nullptr || cell == nullptr || cell->address != address) return;
+                   const media::Bc1Picture picture = media::PictureDecoder::Decode(response->body());
+                   std::string error;
+                   cell->picture->SetTexture(runtime_.Service<ui::TextureUploader>()->UploadBc1(
+                       picture.width, picture.height, picture.blocks, error));
+                   ++arrived;
+                 })
+        ->Send();
+  }
+
+  bool inline_;
+  engine::Runtime& runtime_;
+};
+
 struct FrameFigures {
   double longest = 0;
   int over8 = 0;
@@ -191,28 +260,11 @@ struct FrameFigures {
   double wall = 0;
 };
 
-// Runs 60 Hz frames (sleeping out each frame's remainder) until `done`, timing each Step's
-// UI-thread CPU time.
-FrameFigures RunFrames(engine::Runtime& runtime, const std::function<bool()>& done) {
-  FrameFigures figures;
-  const auto start = std::chrono::steady_clock::now();
-  auto next = start;
-  while (!done()) {
-    next += std::chrono::microseconds(16667);
-    const double before = ThreadCpuMs();
-    runtime.Step();
-    const double cost = ThreadCpuMs() - before;
-    figures.longest = std::max(figures.longest, cost);
-    figures.over8 += cost >= 8.0 ? 1 : 0;
-    ++figures.frames;
-    std::this_thread::sleep_until(next);
-    if (std::chrono::steady_clock::now() - start > 60s) throw std::runtime_error("thumbnails never arrived");
-  }
-  figures.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  return figures;
-}
-
-void BM_FiftyThumbnails(benchmark::State& state) {
+// 50 thumbnails arriving while a list of thumbnail cells scrolls: 60 Hz frames on the real clock,
+// the list moving 20 px a frame (a new 80 px cell every four frames) until it reaches its end,
+// then resting, until 50 pictures have reached cells. Each frame's Step is timed in UI-thread
+// CPU time.
+void BM_FiftyThumbnailsWhileScrolling(benchmark::State& state) {
   const bool on_ui_thread = state.range(0) == 1;
   Host();
   engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
@@ -223,55 +275,45 @@ void BM_FiftyThumbnails(benchmark::State& state) {
     runtime.SetService<ui::TextureUploader>(std::make_shared<render::GlTextureUploader>(Context()));
     runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread()));
     engine::WorkerPool::Of(runtime);
-    std::vector<ui::Picture*> pictures;
-    std::vector<ImageURL*> images;
+    Thumbnails thumbnails(on_ui_thread, runtime);
+    SpriteLoader* loader = nullptr;
+    ui::RecyclingListView* list = nullptr;
     runtime.screen().Load([&](engine::Screen& s) {
-      engine::Element& root = s.CreateRoot("Images");
+      engine::Element& root = s.CreateRoot("Menu");
+      root.SetRect({0, 0, 1080, 1920});
       ImageManager& registry = root.AddComponent<ImageManager>();
-      SpriteLoader& loader = root.AddComponent<SpriteLoader>();
-      loader.maxSpriteCount = kThumbnails + 10;
-      registry.iconLoader = registry.imageLoader = &loader;
-      for (int i = 0; i < kThumbnails; ++i) {
-        engine::Element& cell = root.CreateChild("Cell " + std::to_string(i));
-        pictures.push_back(&cell.AddComponent<ui::Picture>());
-        images.push_back(&cell.AddComponent<ImageURL>());
-      }
+      loader = &root.AddComponent<SpriteLoader>();
+      registry.iconLoader = registry.imageLoader = loader;
+      engine::Element& view = root.CreateChild("List");
+      view.SetRect({0, 0, 1080, 1600});
+      list = &view.AddComponent<ui::RecyclingListView>();
     });
-    runtime.Step();
-    int shown = 0;
-    std::vector<std::shared_ptr<const ui::Texture>> inline_textures;
-    const double bind_start = ThreadCpuMs();
-    if (on_ui_thread) {
-      // Baseline: the same downloads, each decoded, compressed and uploaded in its completion.
-      auto* http = runtime.Service<net::HttpClient>();
-      auto* uploader = runtime.Service<ui::TextureUploader>();
-      for (int n = 0; n < kThumbnails; ++n) {
-        http->Create(CoverAddress(n), net::Method::Get,
-                     [&, n, uploader](net::HttpRequest&, const net::HttpResponse* response) {
-                       if (response == nullptr) return;
-                       const media::Bc1Picture picture = media::PictureDecoder::Decode(response->body());
-                       std::string error;
-                       inline_textures.push_back(
-                           uploader->UploadBc1(picture.width, picture.height, picture.blocks, error));
-                       pictures[static_cast<std::size_t>(n)]->SetTexture(inline_textures.back());
-                       ++shown;
-                     })
-            ->Send();
-      }
-    } else {
-      for (int n = 0; n < kThumbnails; ++n) images[static_cast<std::size_t>(n)]->SetImage(CoverAddress(n), true);
+    if (!on_ui_thread) {
+      loader->OnSpriteLoaded.Subscribe([&](const std::string&, const Sprite&) { ++thumbnails.arrived; });
     }
-    const double bind = ThreadCpuMs() - bind_start;
-    const FrameFigures figures = RunFrames(runtime, [&] {
-      if (on_ui_thread) return shown == kThumbnails;
-      return std::all_of(pictures.begin(), pictures.end(), [](ui::Picture* p) { return p->pictureShown(); });
-    });
+    list->SetDataSource(&thumbnails);
+
+    FrameFigures figures;
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    while (thumbnails.arrived < kThumbnails) {
+      next += std::chrono::microseconds(16667);
+      const double before = ThreadCpuMs();
+      if (figures.frames > 0) list->SetScrollPosition(list->scrollPosition() + 20);
+      runtime.Step();
+      const double cost = ThreadCpuMs() - before;
+      figures.longest = std::max(figures.longest, cost);
+      figures.over8 += cost >= 8.0 ? 1 : 0;
+      ++figures.frames;
+      std::this_thread::sleep_until(next);
+      if (std::chrono::steady_clock::now() - start > 60s) throw std::runtime_error("thumbnails never arrived");
+    }
+    figures.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     longest = std::max(longest, figures.longest);
     total.longest += figures.longest;
     total.over8 += figures.over8;
     total.frames += figures.frames;
     total.wall += figures.wall;
-    state.counters["bind_cpu_ms"] = bind;
   }
   engine::Log::SetSink({});
   const double n = static_cast<double>(state.iterations());
@@ -279,9 +321,9 @@ void BM_FiftyThumbnails(benchmark::State& state) {
   state.counters["mean_longest_frame_cpu_ms"] = total.longest / n;
   state.counters["frames_over_8ms"] = total.over8 / n;
   state.counters["frames"] = total.frames / n;
-  state.counters["all_shown_ms"] = total.wall / n;
+  state.counters["fifty_arrived_ms"] = total.wall / n;
 }
-BENCHMARK(BM_FiftyThumbnails)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FiftyThumbnailsWhileScrolling)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -65,8 +65,10 @@ struct Walk {
   }
 };
 
-boost::json::value Number(float value) {
-  const double rounded = std::round(static_cast<double>(value) * 100) / 100;
+// To `decimals` places, and as an integer when whole (120, not 1.2E2).
+boost::json::value Number(float value, int decimals = 2) {
+  const double factor = std::pow(10.0, decimals);
+  const double rounded = std::round(static_cast<double>(value) * factor) / factor;
   if (rounded == std::floor(rounded) && std::abs(rounded) < 1e15) return static_cast<std::int64_t>(rounded);
   return rounded;
 }
@@ -114,7 +116,7 @@ boost::json::object EntryJson(const ScreenDump::Entry& entry) {
   }
   if (const ScrollView* scroll = e.GetComponent<ScrollView>()) {
     const engine::Vec2 position = scroll->normalizedPosition();
-    o["scroll"] = boost::json::array{Number(position.x), Number(position.y)};
+    o["scroll"] = boost::json::array{Number(position.x, 6), Number(position.y, 6)};  // fine enough for long lists
   }
   return o;
 }
