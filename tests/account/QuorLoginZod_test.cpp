@@ -161,10 +161,14 @@ TEST_F(LoginTest, ASecondRequestWhileTheFirstIsInFlightSendsNothing) {
   EXPECT_EQ(host->RequestCount(ZodApi::kLoginPath), 1);
   EXPECT_EQ(host->RequestCount(ZodApi::kRemindPath), 1);
 
-  // Finished, it no longer blocks.
+  // Finished, it no longer blocks; nor does a request that is only queued.
   zod.Login(kServiceId, kPhone, kPassword);
   ASSERT_TRUE(StepUntil([&] { return logins.size() == 2; }));
   EXPECT_EQ(host->RequestCount(ZodApi::kLoginPath), 2);
+  zod.loginRequest = runtime.Service<net::HttpClient>()->Create(host->address(), net::Method::Get, nullptr);
+  zod.Login(kServiceId, kPhone, kPassword);
+  ASSERT_TRUE(StepUntil([&] { return logins.size() == 3; }));
+  EXPECT_EQ(host->RequestCount(ZodApi::kLoginPath), 3);
 }
 
 TEST_F(LoginTest, TwoBackEndsRunSideBySideAndEverySubscriberHearsBoth) {
