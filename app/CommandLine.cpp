@@ -20,6 +20,8 @@ CommandLineParse CommandLine::Parse(const std::vector<std::string>& args) {
       options.headless = true;
     } else if (arg == "--until-refreshed") {
       options.untilRefreshed = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (arg == "--data-dir") {
       if (!value(text) || text.empty()) return {std::nullopt, "--data-dir needs a folder"};
       options.dataDir = text;
@@ -49,6 +51,8 @@ std::string CommandLine::Usage() {
          "  --frames N          stop after N frames\n"
          "  --until-refreshed   stop once the start-up catalogue refresh has ended;\n"
          "                      exit status 0 when it succeeded, 2 when it failed\n"
+         "  --stats             print one JSON line of the run's figures on standard output\n"
+         "                      at exit\n"
          "  --help              show this text\n";
 }
 

@@ -14,6 +14,7 @@ struct CommandLine {
   bool headless = false;
   long long frames = 0;  // 0: no limit
   bool untilRefreshed = false;
+  bool stats = false;
   bool help = false;
 
   static struct CommandLineParse Parse(const std::vector<std::string>& args);

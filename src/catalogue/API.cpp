@@ -4,6 +4,7 @@
 #include <any>
 #include <charconv>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -86,6 +87,8 @@ std::chrono::steady_clock::time_point API::busySince;
 std::deque<API::CategoryWrite> API::writes;
 std::uint64_t API::slicePostedFor = 0;
 bool API::changed = false;
+API::CleanUp API::cleanUp = API::CleanUp::Pairs;
+std::int64_t API::cleanUpAfter = std::numeric_limits<std::int64_t>::min();
 
 engine::Event<bool> API::InitialOnRefreshCompleted() {
   engine::Event<bool> event;
@@ -104,6 +107,8 @@ void API::Forget() {
   writes.clear();
   slicePostedFor = 0;
   changed = false;
+  cleanUp = CleanUp::Pairs;
+  cleanUpAfter = std::numeric_limits<std::int64_t>::min();
   ++refreshNumber;
   OnRefreshCompleted = InitialOnRefreshCompleted();
 }
@@ -114,6 +119,8 @@ void API::ClearAll() {
   force = false;
   writes.clear();
   changed = false;
+  cleanUp = CleanUp::Pairs;
+  cleanUpAfter = std::numeric_limits<std::int64_t>::min();
 }
 
 std::string API::ContentAddress(std::string_view path) {
@@ -224,6 +231,10 @@ bool API::PostponeIfFrameTaken(std::function<void()> step) {
 
 void API::DoNextRequest() {
   if (!requests.empty()) return;
+  if (changed && cleanUp != CleanUp::Done) {
+    CleanUpSlices();
+    return;
+  }
   const std::uint64_t refresh = refreshNumber;
   const bool postponed = PostponeIfFrameTaken([refresh] {
     if (fetching && refresh == refreshNumber) DoNextRequest();
@@ -239,10 +250,10 @@ void API::Completed(bool success) {
     // Nothing was written: the transaction ends as it began, with no clean-up and no commit.
     Abandon();
   } else if (success) {
+    // The clean-ups have run in slices before (CleanUpSlices).
     try {
-      VideoRubricPair::DeletePairsWithoutVideoOrRubric();
-      VideoRubricPair::DeleteVideosWithoutRubric();
       BBDD::Store().Commit();
+      BBDD::Store().Checkpoint();
     } catch (const std::exception& failure) {
       engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
       success = false;
@@ -410,13 +421,7 @@ void API::WriteSlices() {
   while (fetching && refresh == refreshNumber && !writes.empty()) {
     CategoryWrite& write = writes.front();
     if (std::chrono::steady_clock::now() >= deadline) {
-      if (slicePostedFor != refresh) {
-        slicePostedFor = refresh;
-        engine::Runtime::Current()->mainThread().Post([refresh] {
-          if (slicePostedFor == refresh) slicePostedFor = 0;
-          if (fetching && refresh == refreshNumber) WriteSlices();
-        });
-      }
+      ContinueNextFrame(&WriteSlices);
       return;
     }
     try {
@@ -431,6 +436,43 @@ void API::WriteSlices() {
     std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending == done; });
     DoNextRequest();
   }
+}
+
+void API::ContinueNextFrame(void (*step)()) {
+  const std::uint64_t refresh = refreshNumber;
+  if (slicePostedFor == refresh) return;
+  slicePostedFor = refresh;
+  engine::Runtime::Current()->mainThread().Post([refresh, step] {
+    if (slicePostedFor == refresh) slicePostedFor = 0;
+    if (fetching && refresh == refreshNumber) step();
+  });
+}
+
+void API::CleanUpSlices() {
+  constexpr int kRowsPerStatement = 1024;
+  const auto deadline = WriteDeadline();
+  try {
+    while (cleanUp != CleanUp::Done) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ContinueNextFrame(&CleanUpSlices);
+        return;
+      }
+      const std::optional<std::int64_t> last =
+          cleanUp == CleanUp::Pairs ? VideoRubricPair::DeletePairsWithoutVideoOrRubric(cleanUpAfter, kRowsPerStatement)
+                                    : VideoRubricPair::DeleteVideosWithoutRubric(cleanUpAfter, kRowsPerStatement);
+      if (last) {
+        cleanUpAfter = *last;
+      } else {
+        cleanUp = cleanUp == CleanUp::Pairs ? CleanUp::Videos : CleanUp::Done;
+        cleanUpAfter = std::numeric_limits<std::int64_t>::min();
+      }
+    }
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
+    Completed(false);
+    return;
+  }
+  DoNextRequest();
 }
 
 bool API::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline) {
