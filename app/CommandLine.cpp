@@ -28,6 +28,9 @@ CommandLineParse CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--settings") {
       if (!value(text) || text.empty()) return {std::nullopt, "--settings needs a file"};
       options.settingsFile = text;
+    } else if (arg == "--script") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--script needs a file"};
+      options.scriptFile = text;
     } else if (arg == "--frames") {
       if (!value(text)) return {std::nullopt, "--frames needs a number"};
       long long frames = 0;
@@ -51,6 +54,9 @@ std::string CommandLine::Usage() {
          "  --frames N          stop after N frames\n"
          "  --until-refreshed   stop once the start-up catalogue refresh has ended;\n"
          "                      exit status 0 when it succeeded, 2 when it failed\n"
+         "  --script FILE       perform the commands of FILE (wait, wait-until-refreshed, tap,\n"
+         "                      tap-text, tap-name, drag, back, type, screenshot, dump, quit);\n"
+         "                      exit status 3 when a line cannot be carried out\n"
          "  --stats             print one JSON line of the run's figures on standard output\n"
          "                      at exit\n"
          "  --help              show this text\n";

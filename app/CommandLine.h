@@ -11,6 +11,7 @@ namespace vitrina {
 struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::filesystem::path> scriptFile;
   bool headless = false;
   long long frames = 0;  // 0: no limit
   bool untilRefreshed = false;

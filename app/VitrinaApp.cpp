@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "BootstrapScreen.h"
@@ -24,6 +26,8 @@
 #include "platform/store/DurableFile.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Script.h"
+#include "platform/ui/ScriptDriver.h"
 #include "util/AppSettings.h"
 
 namespace vitrina {
@@ -84,6 +88,18 @@ int RunVitrina(const std::vector<std::string>& args) {
   if (options.help) {
     std::cout << CommandLine::Usage();
     return 0;
+  }
+
+  std::optional<std::vector<ui::ScriptCommand>> script;
+  if (options.scriptFile) {
+    std::ifstream file(*options.scriptFile, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+      Log::Error("the script " + options.scriptFile->string() + " cannot be read");
+      return finish(kExitStartFailure);
+    }
+    script = ui::Script::Parse(text.str());
   }
 
   const std::filesystem::path data_dir = options.dataDir.value_or(os::DataFolder::DefaultPath());
@@ -163,10 +179,15 @@ int RunVitrina(const std::vector<std::string>& args) {
   const Clock::time_point loading = Clock::now();
   runtime.screen().Load(BuildBootstrapScreen);
   figures.firstStepMs = std::chrono::duration<double, std::milli>(Clock::now() - loading).count();
-  if (!(options.untilRefreshed && refreshed)) {
-    runtime.RunRealtime([&] { return options.untilRefreshed && refreshed.has_value(); }, options.frames);
+  std::unique_ptr<ui::ScriptDriver> driver;
+  if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
+  if (driver || !(options.untilRefreshed && refreshed)) {
+    runtime.RunRealtime(
+        [&] { return (driver && driver->finished()) || (options.untilRefreshed && refreshed.has_value()); },
+        options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  if (driver && driver->finished()) return finish(driver->exitStatus());
   if (!options.untilRefreshed) return finish(0);
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
   return finish(refreshed == true ? 0 : kExitRefreshFailed);

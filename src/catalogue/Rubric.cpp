@@ -11,7 +11,7 @@ namespace vitrina {
 Rubric::Rubric(std::int32_t id, std::string label, std::int32_t order, store::DateTime updateDate)
     : Id(id), Label(std::move(label)), UpdateDate(updateDate), Order(order) {}
 
-std::vector<Rubric> Rubric::GetAll() { return BBDD::Store().database().Query<Rubric>("SELECT * FROM \"Rubric\""); }
+std::vector<Rubric> Rubric::GetAll() { return BBDD::Store().database().Query<Rubric>("SELECT * FROM \"Rubric\" ORDER BY \"Id\""); }
 
 std::optional<Rubric> Rubric::Get(std::int32_t id) {
   return BBDD::Store().database().FindWithQuery<Rubric>("SELECT * FROM \"Rubric\" WHERE \"Id\" = ?", id);

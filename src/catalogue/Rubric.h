@@ -31,10 +31,10 @@ struct Rubric {
 
   bool operator==(const Rubric&) const = default;
 
-  // Every stored category, in the table's natural order (ascending Id).
+  // Every stored category, in ascending Id (the category bar shows them in this order).
   static std::vector<Rubric> GetAll();
   static std::optional<Rubric> Get(std::int32_t id);
-  // The stored categories among `ids`; empty for an empty list.
+  // The stored categories among `ids`, in no promised order; empty for an empty list.
   static std::vector<Rubric> GetList(const std::vector<std::int32_t>& ids);
   // Insert or replace: a stored category with the same Id takes this one's values.
   void Save() const;

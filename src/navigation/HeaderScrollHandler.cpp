@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/ExecuteEvents.h"
 
 namespace vitrina {
@@ -55,7 +56,7 @@ void HeaderScrollHandler::OnDrag(ui::PointerEvent& event) {
       scroll->inited = false;
       scroll->SetVerticalNormalizedPosition(1);
     }
-    const float height = element().rect().height;
+    const float height = element().rect().height * ui::Camera::PixelsPerUnit(element());  // on screen
     if (height > 0) currentPos = std::clamp(currentPos + event.delta.y / height, 0.0f, 1.0f);
     if (imageAnim != nullptr) imageAnim->Play(kSlideState, 0, currentPos);
     return;

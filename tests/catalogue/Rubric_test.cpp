@@ -1,5 +1,6 @@
 #include "catalogue/Rubric.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,10 +35,10 @@ TEST_F(RubricTest, SavingAStoredIdReplacesTheRow) {
   EXPECT_EQ(Rubric::Get(7)->ToString(), "[Rubric: Id=7, Label=Noticias, Order=5, UpdateDate=2024-03-05 01:00:00]");
 }
 
-TEST_F(RubricTest, AllAndListQueriesReturnStoredCategoriesInIdOrder) {
+TEST_F(RubricTest, AllReturnsStoredCategoriesInIdOrderAndListTheAskedOnes) {
   Rubric::SaveAll({Rubric(59281, "c", 3, kDay), Rubric(59215, "a", 1, kDay), Rubric(59251, "b", 2, kDay)});
   EXPECT_EQ(Ids(Rubric::GetAll()), (std::vector<std::int32_t>{59215, 59251, 59281}));
-  EXPECT_EQ(Ids(Rubric::GetList({59281, 59215, 1})), (std::vector<std::int32_t>{59215, 59281}));
+  EXPECT_THAT(Ids(Rubric::GetList({59281, 59215, 1})), ::testing::UnorderedElementsAre(59215, 59281));
   EXPECT_TRUE(Rubric::GetList({}).empty());
 }
 

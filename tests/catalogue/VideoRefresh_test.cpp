@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,16 +235,16 @@ TEST_F(VideoRefreshTest, AFailedContentListUndoesTheWholeRefresh) {
   struct Case {
     const char* name;
     Fault fault;
-    const char* logged;  // a fragment of an error line, or null
+    const char* logged;  // a fragment of the error line just before "ERROR"
   };
   const std::vector<Case> cases = {
-      {"stalled reply", Fault::Parse("stall"), nullptr},
-      {"dropped connection", Fault::Parse("drop"), nullptr},
+      {"stalled reply", Fault::Parse("stall"), "no complete reply (TimedOut"},
+      {"dropped connection", Fault::Parse("drop"), "no complete reply (Error"},
       {"not JSON", Fault::Parse("body:malformed"), "not valid JSON"},
       {"truncated", Fault::Parse("body:truncated"), "not valid JSON"},
-      {"reply code", Fault::Parse("code:404"), nullptr},
-      {"reply error", Fault::Parse("error:1"), nullptr},
-      {"no list", replaced("null"), nullptr},
+      {"reply code", Fault::Parse("code:404"), "the reply's code is 404"},
+      {"reply error", Fault::Parse("error:1"), "the reply's error is 1"},
+      {"no list", replaced("null"), "the reply holds no data.data list"},
       {"id of the wrong type", replaced(R"([{"ctt_id":2001,)" + item + "}]"), "ctt_id"},
       {"id past 32 bits", replaced(R"([{"ctt_id":"2147483648",)" + item + "}]"), "2147483648"},
       {"id not a number", replaced(R"([{"ctt_id":"20x1",)" + item + "}]"), "20x1"},
@@ -262,9 +264,12 @@ TEST_F(VideoRefreshTest, AFailedContentListUndoesTheWholeRefresh) {
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_EQ(log.Count("ERROR"), 1);
     EXPECT_TRUE(cover->activeSelf());
-    if (c.logged != nullptr) {
-      EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
-    }
+    const std::vector<std::string> lines = log.Texts();
+    const auto error = std::find(lines.begin(), lines.end(), "ERROR");
+    ASSERT_NE(error, lines.begin());
+    EXPECT_THAT(*(error - 1), ::testing::HasSubstr("API: the content list of category 59251 failed: "));
+    EXPECT_THAT(*(error - 1), ::testing::HasSubstr(c.logged));
+    EXPECT_THAT(*(error - 1), ::testing::HasSubstr("/Content/List.json?api_key=***&api_secret_key=***&p=all"));
     EXPECT_FALSE(Store().IsInTransaction());
     EXPECT_EQ(Dump(), before);
   }

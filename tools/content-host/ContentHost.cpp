@@ -8,10 +8,12 @@ ContentHost::ContentHost(HostSettings settings, Catalogue catalogue)
       server_([this](httplib::Server& server) {
         content_.Install(server);
         pictures_.Install(server);
+        if (media_) media_->Install(server);
       }),
       content_(settings_, catalogue_, faults_, log_, server_),
       pictures_(settings_.pictureFolder, faults_, log_, server_) {
   catalogue_.Set(std::move(catalogue));
+  if (!settings_.mediaFolder.empty()) media_ = std::make_unique<MediaRoutes>(settings_.mediaFolder, log_, server_);
 }
 
 ContentHost::~ContentHost() { Stop(); }

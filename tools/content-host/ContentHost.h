@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "content-host/ContentApi.h"
 #include "content-host/GuardedCatalogue.h"
 #include "content-host/HostSettings.h"
+#include "content-host/MediaRoutes.h"
 #include "content-host/PictureRoutes.h"
 #include "host-common/Fault.h"
 #include "host-common/FaultTable.h"
@@ -30,6 +32,8 @@ namespace vitrina::contenthost {
 //   host.SetFault(ContentApi::kContentPath, "59281", hostcommon::Fault::Parse("status:500"));
 class ContentHost {
  public:
+  // With settings.mediaFolder, also serves the test media (MediaRoutes), making them first when
+  // the folder has none; throws std::runtime_error when they cannot be made.
   explicit ContentHost(HostSettings settings, Catalogue catalogue = Catalogue());
   ~ContentHost();
   ContentHost(const ContentHost&) = delete;
@@ -68,6 +72,7 @@ class ContentHost {
   hostcommon::HostServer server_;
   ContentApi content_;
   PictureRoutes pictures_;
+  std::unique_ptr<MediaRoutes> media_;  // with a media folder only
 };
 
 }  // namespace vitrina::contenthost

@@ -1,6 +1,8 @@
 #include "content-host/HostCommandLine.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "host-common/Fault.h"
@@ -19,11 +21,25 @@ long long WholeNumber(const std::string& option, const std::string& text, long l
   return value;
 }
 
+// The secret held by `file`: its whole text but one final line break.
+std::string SecretFromFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) throw std::invalid_argument("--api-secret-file: cannot read " + file);
+  std::string secret = text.str();
+  if (secret.ends_with('\n')) secret.pop_back();
+  if (secret.ends_with('\r')) secret.pop_back();
+  if (secret.empty()) throw std::invalid_argument("--api-secret-file: " + file + " holds no secret");
+  return secret;
+}
+
 }  // namespace
 
 HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
   HostCommandLine line;
   line.settings.echoLog = true;
+  std::string secret_file;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     const auto value = [&]() -> const std::string& {
@@ -36,6 +52,8 @@ HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
       line.settings.apiKey = value();
     } else if (option == "--api-secret") {
       line.settings.apiSecret = value();
+    } else if (option == "--api-secret-file") {
+      secret_file = value();
     } else if (option == "--campaign") {
       line.settings.campaign = value();
     } else if (option == "--asset-base") {
@@ -63,7 +81,11 @@ HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
   }
   if (line.help) return line;
   if (line.settings.apiKey.empty()) throw std::invalid_argument("--api-key is required");
-  if (line.settings.apiSecret.empty()) throw std::invalid_argument("--api-secret is required");
+  if (!secret_file.empty()) {
+    if (!line.settings.apiSecret.empty()) throw std::invalid_argument("give either --api-secret or --api-secret-file");
+    line.settings.apiSecret = SecretFromFile(secret_file);
+  }
+  if (line.settings.apiSecret.empty()) throw std::invalid_argument("--api-secret or --api-secret-file is required");
   if (line.generate == !line.catalogueFolder.empty()) {
     throw std::invalid_argument("give either --catalogue DIR or --generate");
   }
@@ -71,7 +93,7 @@ HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 std::string HostCommandLine::Usage() {
-  return "usage: vitrina-content-host --api-key KEY --api-secret SECRET\n"
+  return "usage: vitrina-content-host --api-key KEY (--api-secret-file FILE | --api-secret SECRET)\n"
          "           (--catalogue DIR | --generate [--seed N] [--videos-per-category M])\n"
          "           [--port N] [--campaign CMP] [--asset-base URL] [--write-catalogue DIR]\n"
          "           [--fault PATH[@CATEGORY]=ITEMS]... [--quiet]\n"
@@ -80,7 +102,9 @@ std::string HostCommandLine::Usage() {
          "catalogue folder by relative path, and covers made on the fly under /covers/.\n"
          "A fault PATH ending in * applies to every path it begins. Fault items: status:N code:N\n"
          "error:N body:malformed body:truncated body:notpicture body:hugepicture delay:MS stall\n"
-         "drop times:N, joined by commas.\n";
+         "drop times:N, joined by commas.\n"
+         "The secret is best given in a file (its text, one final line break ignored): a command\n"
+         "line can be read by every user of the machine.\n";
 }
 
 }  // namespace vitrina::contenthost

@@ -10,7 +10,7 @@
 namespace vitrina::contenthost {
 
 // The content host's command line:
-//   vitrina-content-host --api-key KEY --api-secret SECRET
+//   vitrina-content-host --api-key KEY (--api-secret-file FILE | --api-secret SECRET)
 //       (--catalogue DIR | --generate [--seed N] [--videos-per-category M])
 //       [--port N] [--campaign CMP] [--asset-base URL] [--write-catalogue DIR]
 //       [--fault PATH[@CATEGORY]=ITEMS]... [--quiet]
@@ -26,7 +26,8 @@ class HostCommandLine {
   std::vector<std::string> faults;
   bool help = false;
 
-  // Throws std::invalid_argument with a message naming the option at fault.
+  // Reads the secret of --api-secret-file. Throws std::invalid_argument with a message naming
+  // the option (or the secret file) at fault.
   static HostCommandLine Parse(const std::vector<std::string>& args);
   static std::string Usage();
 };

@@ -19,6 +19,8 @@ struct HostSettings {
   // Where picture files are served from by their path relative to it (a folder catalogue's own
   // folder); empty: only the covers the host makes.
   std::string pictureFolder;
+  // Where the test media are kept (made there at the first start); empty: no "/media/" routes.
+  std::string mediaFolder;
 };
 
 }  // namespace vitrina::contenthost

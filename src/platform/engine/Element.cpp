@@ -150,11 +150,15 @@ float Element::WorldScale() const {
   return s;
 }
 
-Transform2D Element::LocalToCanvas() const {
+Transform2D Element::LocalToParent() const {
   const Rect r = rect();
   const Vec2 pivot{r.width * pivot_.x, r.height * pivot_.y};
-  const Transform2D local = Transform2D::Translation(Vec2{r.x, r.y} + offset_ + pivot) * Transform2D::Rotation(rotation_) *
-                            Transform2D::Scaling(scale_) * Transform2D::Translation(Vec2{} - pivot);
+  return Transform2D::Translation(Vec2{r.x, r.y} + offset_ + pivot) * Transform2D::Rotation(rotation_) *
+         Transform2D::Scaling(scale_) * Transform2D::Translation(Vec2{} - pivot);
+}
+
+Transform2D Element::LocalToCanvas() const {
+  const Transform2D local = LocalToParent();
   return parent_ != nullptr ? parent_->LocalToCanvas() * local : local;
 }
 

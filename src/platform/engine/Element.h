@@ -92,7 +92,10 @@ class Element {
   // The product of this element's scale and its ancestors'.
   float WorldScale() const;
   // Maps this element's own coordinates (origin at its rectangle's lower-left corner, before its
-  // scale and rotation) to its canvas: the root's space, which is screen pixels for a root without
+  // scale and rotation) to its parent's: offset, then scale and rotation about the pivot. A
+  // traversal that walks down the tree composes these instead of calling LocalToCanvas each time.
+  Transform2D LocalToParent() const;
+  // Maps this element's own coordinates to its canvas: the root's space, which is screen pixels for a root without
   // a camera. Applies offsets, scales and rotations of the element and its ancestors.
   Transform2D LocalToCanvas() const;
   // The bounds of this element's rectangle on its canvas, for hit tests and drawing: after

@@ -17,21 +17,21 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& fi
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, std::vector<std::uint8_t> bytes) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) {
+  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &format, &samples, &length) == nullptr) {
     throw std::runtime_error("The sound \"" + name + "\" is not a WAV sound that can be played: " + SDL_GetError());
   }
   const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(samples, &SDL_FreeWAV);
-  const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
+  const int frameBytes = format.channels * static_cast<int>(SDL_AUDIO_BITSIZE(format.format) / 8);
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name_ = std::move(name);
   clip->wav_ = std::move(bytes);
-  clip->sampleRate_ = spec.freq;
-  clip->channels_ = spec.channels;
-  clip->seconds_ = spec.freq > 0 && frameBytes > 0 ? static_cast<double>(length) / frameBytes / spec.freq : 0;
+  clip->sampleRate_ = format.freq;
+  clip->channels_ = format.channels;
+  clip->seconds_ = format.freq > 0 && frameBytes > 0 ? static_cast<double>(length) / frameBytes / format.freq : 0;
   return clip;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/WorkerPool.h"
 #include "platform/media/PictureDecoder.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/UrlEncoding.h"
 #include "platform/net/UrlRedaction.h"
 #include "platform/ui/TextureUploader.h"
 
@@ -26,13 +27,6 @@ bool HasScheme(std::string_view address, std::string_view scheme) {
   return true;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The local path of "file:///PATH" or "file://localhost/PATH", percent-escapes decoded; empty when
 // the address names another host or an escape is broken.
 std::string LocalPath(std::string_view address) {
@@ -40,20 +34,7 @@ std::string LocalPath(std::string_view address) {
   if (rest.starts_with("localhost/")) rest.remove_prefix(std::string_view("localhost").size());
   if (!rest.starts_with('/')) return {};
   std::string path;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] != '%') {
-      path.push_back(rest[i]);
-      continue;
-    }
-    const int high = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
-    const int low = i + 2 < rest.size() ? HexDigit(rest[i + 2]) : -1;
-    if (high < 0 || low < 0) return {};
-    const char decoded = static_cast<char>(high * 16 + low);
-    if (decoded == '\0') return {};
-    path.push_back(decoded);
-    i += 2;
-  }
-  return path;
+  return net::PercentDecode(rest, path) ? path : std::string();
 }
 
 // Worker: the whole file, refused past the picture body limit.

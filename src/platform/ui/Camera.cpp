@@ -48,6 +48,20 @@ engine::Vec2 Camera::CanvasToScreen(const Camera* camera, engine::Vec2 canvasPoi
   return canvasPoint * camera->scale() + engine::Vec2{v.x, v.y};
 }
 
+const Camera* Camera::Of(const engine::Element& element) {
+  const engine::Element* root = &element;
+  while (root->parent() != nullptr) root = root->parent();
+  for (const Camera* camera : root->GetComponents<Camera>()) {
+    if (camera->enabled()) return camera;
+  }
+  return nullptr;
+}
+
+float Camera::PixelsPerUnit(const engine::Element& element) {
+  const Camera* camera = Of(element);
+  return element.WorldScale() * (camera != nullptr ? camera->scale() : 1);
+}
+
 bool Camera::RectangleContainsScreenPoint(const engine::Element& element, engine::Vec2 screenPoint, const Camera* camera) {
   return element.ContainsCanvasPoint(ScreenToCanvas(camera, screenPoint));
 }

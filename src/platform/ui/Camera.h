@@ -38,6 +38,11 @@ class Camera : public engine::Component, public engine::CanvasSpace {
   static engine::Vec2 ScreenToCanvas(const Camera* camera, engine::Vec2 screenPoint);
   // The screen point at which `camera` draws `canvasPoint`.
   static engine::Vec2 CanvasToScreen(const Camera* camera, engine::Vec2 canvasPoint);
+  // The camera that draws `element`'s canvas: the first enabled Camera on its root, or null.
+  static const Camera* Of(const engine::Element& element);
+  // Screen pixels per unit of `element`'s own rectangle: its world scale times the scale of the
+  // camera drawing it. Pointer movements (pixels) divide by it to become the element's units.
+  static float PixelsPerUnit(const engine::Element& element);
   // Whether `screenPoint`, seen through `camera`, lies on `element` where it is drawn.
   static bool RectangleContainsScreenPoint(const engine::Element& element, engine::Vec2 screenPoint, const Camera* camera);
 

@@ -40,10 +40,17 @@ void RecyclingListView::SetDataSource(ListDataSource* source) {
 
 void RecyclingListView::Awake() {
   ScrollView::Awake();
-  if (content() != nullptr) return;
+  EnsureContent();
+}
+
+engine::Element& RecyclingListView::EnsureContent() {
+  if (engine::Element* existing = content()) return *existing;
   const std::size_t others = element().childCount();
-  SetContent(&element().CreateChild("Content"));
+  engine::Element& created = element().CreateChild("Content");
+  SetContent(&created);
   for (std::size_t i = 0; i < others; ++i) element().child(0).SetAsLastSibling();  // the content comes first
+  LayOutContent();
+  return created;
 }
 
 float RecyclingListView::ViewportLength() const {
@@ -66,8 +73,7 @@ float RecyclingListView::scrollPosition() const {
 }
 
 void RecyclingListView::SetScrollPosition(float position) {
-  engine::Element* c = content();
-  if (c == nullptr) return;
+  engine::Element* c = &EnsureContent();
   StopMovement();
   const float s = std::clamp(position, 0.0f, ScrollSize());
   const engine::Rect r = c->rect();
@@ -104,7 +110,7 @@ void RecyclingListView::LayOutContent() {
 }
 
 void RecyclingListView::ReloadData() {
-  if (content() == nullptr) return;
+  EnsureContent();
   reloadPending_ = false;
   for (const auto& [index, cell] : std::map<int, engine::WeakRef<ListCell>>(shown_)) {
     if (ListCell* c = cell.Get()) Recycle(*c);
@@ -133,7 +139,7 @@ ListCell& RecyclingListView::GetCell(const CellTemplate& cellTemplate) {
     waiting.pop_back();
     if (cell != nullptr) return *cell;
   }
-  return cellTemplate.Instantiate(*content());
+  return cellTemplate.Instantiate(EnsureContent());
 }
 
 ListCell* RecyclingListView::ShownCell(int dataIndex) const {

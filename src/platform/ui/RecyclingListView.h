@@ -12,8 +12,8 @@
 namespace vitrina::ui {
 
 // A scroll view over a long list of cells that exist only while they are on view. Its element is
-// the viewport; it makes its content element (its first child, "Content") at its creation step
-// unless one is set. A data source gives the number of cells, the size of each along the
+// the viewport; it makes its content element (its first child, "Content") at its creation step,
+// or at the first call that needs it, unless one is set. A data source gives the number of cells, the size of each along the
 // scrolling axis and the cell for a data index; cells lie one after another from the top
 // (vertical) or the left (horizontal), `spacing` apart, after `paddingStart` and before
 // `paddingEnd`, each as wide (or high) as the viewport.
@@ -85,6 +85,7 @@ class RecyclingListView : public ScrollView {
 
  private:
   bool Vertical() const { return direction_ == Direction::Vertical; }
+  engine::Element& EnsureContent();
   float ViewportLength() const;
   float ContentLength() const;
   void LayOutContent();

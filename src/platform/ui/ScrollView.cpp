@@ -6,6 +6,7 @@
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/ui/Camera.h"
 
 namespace vitrina::ui {
 
@@ -16,6 +17,14 @@ namespace {
 float Rubber(float overshoot, float viewSize) {
   if (viewSize <= 0) return 0;
   return (1 - 1 / (std::abs(overshoot) * 0.55f / viewSize + 1)) * viewSize * (overshoot < 0 ? -1.0f : 1.0f);
+}
+
+// The pull that Rubber turns into `distance`: where a drag that catches the content beyond an end
+// takes it from.
+float Unrubber(float distance, float viewSize) {
+  if (viewSize <= 0) return distance;
+  const float fraction = std::min(std::abs(distance) / viewSize, 0.99f);
+  return (1 / (1 - fraction) - 1) * viewSize / 0.55f * (distance < 0 ? -1.0f : 1.0f);
 }
 
 // A critically damped approach of `target` in about `smoothTime` seconds, carrying `velocity`.
@@ -119,12 +128,22 @@ void ScrollView::OnBeginDrag(PointerEvent&) {
   dragging_ = true;
   velocity_ = {};
   const engine::Rect c = content_->rect();
-  dragPosition_ = lastPosition_ = {c.x, c.y};
+  lastPosition_ = {c.x, c.y};
+  // Caught beyond an end while springing back: the finger holds it where it is.
+  const engine::Vec2 lo = MinPosition();
+  const engine::Vec2 hi = MaxPosition();
+  const engine::Rect v = element().rect();
+  auto pull = [](float at, float min, float max, float viewSize) {
+    if (at < min) return min + Unrubber(at - min, viewSize);
+    if (at > max) return max + Unrubber(at - max, viewSize);
+    return at;
+  };
+  dragPosition_ = {pull(c.x, lo.x, hi.x, v.width), pull(c.y, lo.y, hi.y, v.height)};
 }
 
 void ScrollView::OnDrag(PointerEvent& event) {
   if (!dragging_ || !ContentUsable()) return;
-  const float scale = element().WorldScale();
+  const float scale = Camera::PixelsPerUnit(element());
   if (scale <= 0) return;
   const engine::Vec2 move{horizontal_ ? event.delta.x / scale : 0, vertical_ ? event.delta.y / scale : 0};
   const engine::Rect c = content_->rect();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Element.h"
+#include "platform/ui/Camera.h"
 
 namespace vitrina::ui {
 
@@ -18,7 +19,8 @@ void Slider::SetValueWithoutNotify(float value) { value_ = std::clamp(value, 0.0
 void Slider::SetFromPointer(const PointerEvent& event) {
   const engine::Rect r = element().ScreenRect();
   if (!IsInteractable() || r.width <= 0) return;
-  SetValue((event.position.x - r.x) / r.width);
+  const engine::Vec2 point = Camera::ScreenToCanvas(Camera::Of(element()), event.position);
+  SetValue((point.x - r.x) / r.width);
 }
 
 void Slider::OnPointerDown(PointerEvent& event) { SetFromPointer(event); }

@@ -35,5 +35,16 @@ TEST(UrlEncodingTest, EncodesEverythingButUnreservedCharacters) {
             "login=%2B34600&password%20pirn=x%26y&service_id=");
 }
 
+TEST(UrlEncodingTest, DecodesWhatItEncodesAndRefusesBrokenEscapes) {
+  std::string out;
+  for (const char* text : {"+34 600-1_2.3~", "a&b#c=d/é", "/tmp/a cover.jpg", ""}) {
+    EXPECT_TRUE(PercentDecode(PercentEncode(text), out)) << text;
+    EXPECT_EQ(out, text);
+  }
+  EXPECT_TRUE(PercentDecode("a+b%2b", out));
+  EXPECT_EQ(out, "a+b+");
+  for (const char* broken : {"%", "%2", "a%zz", "%00", "x%4"}) EXPECT_FALSE(PercentDecode(broken, out)) << broken;
+}
+
 }  // namespace
 }  // namespace vitrina::net

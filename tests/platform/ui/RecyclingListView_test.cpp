@@ -199,6 +199,25 @@ TEST_F(RecyclingListViewTest, ReloadReturnsToTheTopAndNoCellBeyondTheDataIsAsked
   EXPECT_EQ(list->shownCellCount(), 0);
 }
 
+TEST_F(RecyclingListViewTest, AListOnAHiddenElementCanBeFilledAndPositionedBeforeItIsShown) {
+  rows.sizes = Same(50, 80);
+  runtime.screen().Load([&](engine::Screen& s) {
+    engine::Element& view = s.CreateRoot("list");
+    view.SetRect({0, 100, 360, kViewport});
+    view.SetActive(false);
+    list = &view.AddComponent<RecyclingListView>();
+  });
+  list->SetDataSource(&rows);
+  list->ReloadData();
+  list->JumpToDataIndex(20);
+  list->element().SetActive(true);
+  runtime.Step();
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 1600);
+  EXPECT_EQ(&list->element().child(0), list->content());
+  EXPECT_NE(list->ShownCell(20), nullptr);
+  ExpectCellsInPlace();
+}
+
 TEST_F(RecyclingListViewTest, AFlingSlidesOnAfterTheReleaseAndComesToRest) {
   Load(Same(1000, 80));
   Drag(150, 300, 6);  // upwards: the list scrolls towards its end
@@ -222,6 +241,17 @@ TEST_F(RecyclingListViewTest, TheEndsGiveElasticallyAndTheListSpringsBackToRestO
   const float pulled = list->scrollPosition();
   EXPECT_LT(pulled, -20);
   EXPECT_GT(pulled, -200);
+  // Caught again while it springs back, it stays under the finger instead of jumping.
+  runtime.input().QueuePointer({PointerSample::Phase::Down, 0, {180, 300}});
+  runtime.Step();
+  runtime.input().QueuePointer({PointerSample::Phase::Move, 0, {180, 288}});  // the drag begins
+  runtime.Step();
+  const float caught = list->scrollPosition();
+  ASSERT_LT(caught, -20);
+  runtime.input().QueuePointer({PointerSample::Phase::Move, 0, {180, 287}});
+  runtime.Step();
+  EXPECT_NEAR(list->scrollPosition(), caught, 2);
+  runtime.input().QueuePointer({PointerSample::Phase::Up, 0, {180, 287}});
   EXPECT_LT(RunUntilAtRest(), 120);
   EXPECT_FLOAT_EQ(list->scrollPosition(), 0);
 

@@ -275,7 +275,10 @@ TEST(CatalogueGeneratorTest, MakesTheSameBelievableCatalogueFromTheSameSeed) {
   EXPECT_EQ(catalogue.FindCategory("59281")->label, "Películas");
 
   int preferred_not_first = 0, grey_only_other_size = 0, no_grey = 0, shared_between_shown = 0;
-  for (const auto& [id, item] : catalogue.items()) {
+  for (const auto& entry : catalogue.items()) {
+    // Not a structured binding: the lambda below captures `item`, which clang allows only from 16.
+    const auto& id = entry.first;
+    const auto& item = entry.second;
     EXPECT_EQ(item.versions.size(), 4u);
     EXPECT_TRUE(ParseDateText(item.updated) && ParseDateText(item.campaignUpdated)) << item.updated;
     const auto has = [&](const char* marker) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "content-host/HostCommandLine.h"
+#include "support/FileContents.h"
+#include "support/TempDir.h"
 
 namespace vitrina::contenthost {
 namespace {
@@ -37,7 +39,9 @@ TEST(HostCommandLineTest, ReadsOptionsAndNamesWhatIsWrong) {
   };
   const Case cases[] = {
       {{"--api-secret", "s", "--generate"}, "--api-key is required"},
-      {{"--api-key", "k", "--generate"}, "--api-secret is required"},
+      {{"--api-key", "k", "--generate"}, "--api-secret or --api-secret-file is required"},
+      {{"--api-key", "k", "--api-secret", "s", "--api-secret-file", "f", "--generate"}, "either --api-secret or"},
+      {{"--api-key", "k", "--api-secret-file", "/nonexistent/secret", "--generate"}, "cannot read /nonexistent/secret"},
       {{"--api-key", "k", "--api-secret", "s"}, "either --catalogue DIR or --generate"},
       {{"--api-key", "k", "--api-secret", "s", "--generate", "--catalogue", "dir"}, "either --catalogue DIR or --generate"},
       {{"--api-key", "k", "--api-secret", "s", "--generate", "--port", "70000"}, "--port needs a whole number"},
@@ -52,6 +56,24 @@ TEST(HostCommandLineTest, ReadsOptionsAndNamesWhatIsWrong) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
+}
+
+// The secret comes from a file, so it never shows on the command line.
+TEST(HostCommandLineTest, TheSecretCanComeFromAFile) {
+  testing::TempDir dir;
+  struct Case {
+    const char* contents;
+    const char* secret;
+  };
+  for (const Case& c : {Case{"S3cr&t#x\n", "S3cr&t#x"}, Case{"S3cr&t#x", "S3cr&t#x"}, Case{"two\nlines\r\n", "two\nlines"}}) {
+    testing::WriteFile(dir / "secret", c.contents);
+    EXPECT_EQ(HostCommandLine::Parse({"--api-key", "k", "--api-secret-file", (dir / "secret").string(), "--generate"})
+                  .settings.apiSecret,
+              c.secret);
+  }
+  testing::WriteFile(dir / "secret", "\n");
+  EXPECT_THROW(HostCommandLine::Parse({"--api-key", "k", "--api-secret-file", (dir / "secret").string(), "--generate"}),
+               std::invalid_argument);
 }
 
 TEST(HostProcessTest, RunsAsAChildProcessUntilItIsTerminated) {

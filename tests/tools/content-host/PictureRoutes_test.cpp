@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content-host/CatalogueGenerator.h"
 #include "content-host/ContentHost.h"
 #include "platform/media/PictureError.h"
 #include "platform/media/PictureHeader.h"
@@ -88,6 +89,18 @@ TEST_F(PictureHostTest, CoversAreJpegsOfTheSizeTheirPathNamesDifferentForEachVid
   // The same path gives the same bytes, from the host's cache.
   EXPECT_EQ(http->Get("/covers/a/1480123.jpg")->body, http->Get("/covers/a/1480123.jpg")->body);
   EXPECT_EQ(host->RequestCount("/covers/a/1480123.jpg"), 2);
+
+  // Every cover address the generator writes, as the content list hands it out.
+  const Catalogue generated = CatalogueGenerator::Generate(7, 3);
+  for (const auto& [id, item] : generated.items()) {
+    for (const std::string& cover : item.covers) {
+      const auto reply = http->Get(cover);
+      ASSERT_TRUE(reply);
+      EXPECT_EQ(reply->status, 200) << cover;
+      const Decoded picture = Decode(reply->body);
+      EXPECT_EQ(std::pair(picture.width, picture.height), *PictureRoutes::CoverSize(cover)) << cover;
+    }
+  }
 
   for (const char* missing : {"/covers/grey/9000x9000/1.jpg", "/elsewhere/1480123.jpg"}) {
     const auto reply = http->Get(missing);

@@ -1,0 +1,128 @@
+#include "browse/RubricSelector.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <exception>
+
+#include "browse/MainMenuManager.h"
+#include "browse/RubricButton.h"
+#include "browse/ScrollerController.h"
+#include "catalogue/Rubric.h"
+#include "platform/engine/Element.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+
+namespace vitrina {
+
+namespace {
+
+// The local wall-clock time, as a stored date counts it.
+store::DateTime LocalNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return std::chrono::time_point_cast<std::chrono::microseconds>(now) + std::chrono::seconds(local.tm_gmtoff);
+}
+
+void Join(RubricButton& button, engine::Element* parent) {
+  if (button.toggle == nullptr || parent == nullptr) return;
+  button.toggle->SetGroup(parent->GetComponent<ui::ToggleGroup>());
+}
+
+}  // namespace
+
+void RubricSelector::RefreshList() {
+  refreshing = true;
+  // A second run replaces the buttons rather than appending a second set.
+  for (std::vector<RubricButton*>* set : {&rubricButtons, &drawerButtons}) {
+    for (RubricButton* button : *set) {
+      if (button->toggle != nullptr) button->toggle->SetGroup(nullptr);
+      screen().Destroy(button->element());
+    }
+    set->clear();
+  }
+  try {
+    for (const Rubric& rubric : Rubric::GetAll()) AddRubric(rubric);
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("RubricSelector: the rubrics cannot be read: ") + failure.what());
+  }
+  if (!rubricButtons.empty()) {
+    MainMenuManager* menu = MainMenuManager::Instance();
+    if (auto* scroller = menu != nullptr ? menu->element().GetComponent<ScrollerController>() : nullptr) {
+      scroller->idActual = rubricButtons.front()->rubricId;
+    }
+    if (rubricButtons.front()->toggle != nullptr) rubricButtons.front()->toggle->SetIsOn(true);
+  }
+  refreshing = false;
+}
+
+void RubricSelector::AddTVRub() { AddRubric(Rubric(1, "TV", 8, LocalNow())); }
+
+void RubricSelector::AddRubric(const Rubric& r) {
+  if (container != nullptr && buttonTemplate) {
+    RubricButton& bar = buttonTemplate(*container);
+    bar.SetData(r, false);
+    Join(bar, container);
+    rubricButtons.push_back(&bar);
+  }
+  if (containerDrawer != nullptr && drawerButtonTemplate) {
+    RubricButton& drawer = drawerButtonTemplate(*containerDrawer);
+    drawer.SetData(r, true);
+    Join(drawer, containerDrawer);
+    drawerButtons.push_back(&drawer);
+  }
+  Arrange();
+}
+
+void RubricSelector::Arrange() {
+  // The bar: left to right, the container as wide as its buttons.
+  if (container != nullptr) {
+    float x = 0;
+    float height = container->rect().height;
+    for (RubricButton* button : rubricButtons) {
+      engine::Rect r = button->element().rect();
+      button->element().SetRect({x, 0, r.width, height});
+      x += r.width;
+    }
+    engine::Rect c = container->rect();
+    container->SetRect({c.x, c.y, x, c.height});
+  }
+  // The drawer: top to bottom, the container as high as its buttons, its top kept.
+  if (containerDrawer != nullptr) {
+    float total = 0;
+    for (RubricButton* button : drawerButtons) total += button->element().rect().height;
+    engine::Rect c = containerDrawer->rect();
+    const float top = c.y + c.height;
+    containerDrawer->SetRect({c.x, top - total, c.width, total});
+    float y = total;
+    for (RubricButton* button : drawerButtons) {
+      engine::Rect r = button->element().rect();
+      y -= r.height;
+      button->element().SetRect({0, y, c.width, r.height});
+    }
+  }
+}
+
+void RubricSelector::RefreshToggles(int idActual) {
+  refreshing = true;
+  for (RubricButton* button : rubricButtons) {
+    if (button->rubricId != idActual || button->toggle == nullptr) continue;
+    button->toggle->SetIsOn(true);
+    const engine::Element& e = button->element();
+    const float w = e.rect().width;
+    const float x = e.rect().x + e.pivot().x * w;
+    const float parentWidth = e.parent() != nullptr ? e.parent()->rect().width : 0;
+    if (scroll != nullptr && parentWidth > 0) scroll->SetHorizontalNormalizedPosition(std::clamp((x - w * 0.5f) / parentWidth, 0.0f, 1.0f));
+  }
+  for (RubricButton* button : rubricButtons) {
+    if (button->rubricId != idActual && button->toggle != nullptr) button->toggle->SetIsOn(false);
+  }
+  refreshing = false;
+}
+
+}  // namespace vitrina

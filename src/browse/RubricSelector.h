@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace vitrina {
+
+namespace engine {
+class Element;
+}
+namespace ui {
+class ScrollView;
+}
+
+class RubricButton;
+struct Rubric;
+
+// The rubric buttons of the category bar (a horizontal row) and of the drawer (a vertical list),
+// one of each per stored rubric, and the bar's toggles kept in step with the current rubric.
+// UI thread only.
+class RubricSelector : public engine::Component {
+ public:
+  // Makes one button under `parent` and returns it; its toggle is the element's.
+  using ButtonTemplate = std::function<RubricButton&(engine::Element& parent)>;
+
+  // True while the selector itself changes toggles, so that the buttons ignore those changes.
+  static inline bool refreshing = false;
+
+  std::vector<RubricButton*> rubricButtons;
+  std::vector<RubricButton*> drawerButtons;
+  // Set by the screen construction: the parents of the two sets (each carries the toggle group of
+  // its set; the selector lays the buttons out in them and sizes them to fit), the bar's
+  // horizontal scroll view, and the two templates.
+  engine::Element* container = nullptr;
+  engine::Element* containerDrawer = nullptr;
+  ui::ScrollView* scroll = nullptr;
+  ButtonTemplate buttonTemplate;
+  ButtonTemplate drawerButtonTemplate;
+
+  // Replaces both sets with one button per stored rubric, in the store's order, and makes the
+  // first rubric the video list's current one, its bar button on. With no rubric stored, or no
+  // store, both sets are left empty (the latter logged).
+  void RefreshList();
+  // Adds the live-TV entry (Id 1, "TV", order 8, now): it lives only in the bar and the drawer.
+  void AddTVRub();
+  // Appends one button for `r` to each set.
+  void AddRubric(const Rubric& r);
+  // Switches on the bar button of `idActual`, every other one off, and scrolls the bar to it. The
+  // drawer's toggles are left as they are.
+  void RefreshToggles(int idActual);
+
+ private:
+  void Arrange();
+};
+
+}  // namespace vitrina

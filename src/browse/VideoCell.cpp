@@ -1,0 +1,24 @@
+#include "browse/VideoCell.h"
+
+#include "browse/MainMenuManager.h"
+#include "catalogue/Video.h"
+#include "images/ImageURL.h"
+#include "platform/ui/Text.h"
+#include "util/SoundManager.h"
+
+namespace vitrina {
+
+void VideoCell::SetData(std::shared_ptr<const Video> video) {
+  if (video == nullptr || video == video_) return;
+  video_ = std::move(video);
+  if (titulo != nullptr) titulo->SetText(video_->Title);
+  if (imagen != nullptr) imagen->SetImage(video_->ImageUrl, true);
+}
+
+void VideoCell::_ONCLICK() {
+  if (video_ == nullptr) return;
+  if (MainMenuManager* menu = MainMenuManager::Instance()) menu->_GoToSong(*video_);
+  if (SoundManager* sounds = SoundManager::instance()) sounds->PlaySound(0);
+}
+
+}  // namespace vitrina

@@ -1,0 +1,344 @@
+#include "platform/media/VideoPlayer.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/engine/Element.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/media/AudioBackend.h"
+#include "platform/media/GlContext.h"
+#include "platform/media/MpvHandle.h"
+#include "platform/media/MpvRenderContext.h"
+#include "platform/media/VideoFramebuffer.h"
+#include "platform/ui/Picture.h"
+
+namespace vitrina::media {
+
+namespace {
+
+// reply_userdata of the observed properties.
+enum : std::uint64_t { kTimePos = 1, kDuration, kVideoWidth, kVideoHeight };
+// reply_userdata of asynchronous requests: the kind in the top byte, the load's serial below.
+constexpr std::uint64_t kLoadReply = 1ull << 56;
+constexpr std::uint64_t kDurationReply = 2ull << 56;
+constexpr std::uint64_t kSerialMask = (1ull << 56) - 1;
+
+int Milliseconds(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return 0;
+  return static_cast<int>(std::llround(seconds * 1000.0));
+}
+
+}  // namespace
+
+// What mpv's threads touch: they only set a flag or post to the UI thread's queue.
+struct VideoPlayer::Wakeups {
+  engine::MainThreadQueue* queue = nullptr;
+  std::weak_ptr<void> life;
+  VideoPlayer* player = nullptr;
+  std::atomic<bool> events_posted{false};
+  std::atomic<bool> frame_due{false};
+  std::mutex mutex;
+  bool closed = false;
+
+  static void OnEvents(void* data) {
+    auto* self = static_cast<Wakeups*>(data);
+    if (self->events_posted.exchange(true)) return;
+    std::lock_guard lock(self->mutex);
+    if (self->closed) return;
+    self->queue->Post([life = self->life, player = self->player] {
+      if (!life.expired()) player->DrainEvents();
+    });
+  }
+  static void OnFrame(void* data) { static_cast<Wakeups*>(data)->frame_due = true; }
+};
+
+VideoPlayer::VideoPlayer() = default;
+
+VideoPlayer::~VideoPlayer() { Release(); }
+
+void VideoPlayer::Awake() {
+  Component::Awake();
+  MakeCore();
+}
+
+void VideoPlayer::MakeCore() {
+  engine::Runtime& rt = runtime();
+  GlContext* gl = rt.Service<GlContext>();
+  const bool drawing = gl != nullptr && gl->MakeCurrent() && gl_.Load(*gl);
+  if (!drawing) engine::Log::Info("VideoPlayer: no GL context, video is decoded and not drawn");
+  const AudioBackend* audio = rt.Service<AudioBackend>();
+  const bool sound = audio != nullptr && !audio->silent();
+
+  MpvHandle::Options options = {
+      {"vo", drawing ? "libmpv" : "null"},
+      {"pause", "yes"},
+      {"idle", "yes"},
+      {"config", "no"},
+      {"load-scripts", "no"},
+      {"terminal", "no"},
+      {"input-default-bindings", "no"},
+      {"ytdl", "no"},
+      {"gpu-hwdec-interop", "no"},
+      {"hwdec", "no"},
+      {"audio-display", "no"},
+  };
+  if (!sound) options.emplace_back("ao", "null");
+
+  wakeups_ = std::make_shared<Wakeups>();
+  wakeups_->queue = &rt.mainThread();
+  wakeups_->life = LifeToken();
+  wakeups_->player = this;
+  try {
+    core_ = std::make_unique<MpvHandle>(options);
+    if (drawing) {
+      render_ = std::make_unique<MpvRenderContext>(core_->get(), *gl);
+      framebuffer_ = std::make_unique<VideoFramebuffer>(gl_);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("VideoPlayer: ") + e.what());
+    render_.reset();
+    core_.reset();
+    return;
+  }
+  mpv_handle* core = core_->get();
+  mpv_request_log_messages(core, "error");
+  mpv_observe_property(core, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(core, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(core, kVideoWidth, "video-params/dw", MPV_FORMAT_INT64);
+  mpv_observe_property(core, kVideoHeight, "video-params/dh", MPV_FORMAT_INT64);
+  mpv_set_wakeup_callback(core, &Wakeups::OnEvents, wakeups_.get());
+
+  if (render_) {
+    mpv_render_context_set_update_callback(render_->get(), &Wakeups::OnFrame, wakeups_.get());
+    // The first render compiles mpv's shaders; do it now rather than at the first frame.
+    if (framebuffer_->Resize(16, 16)) render_->Render(framebuffer_->framebuffer(), 16, 16);
+    draw_system_ = rt.AddSystem(engine::FramePhase::Animation, [this] { RenderIfDue(); });
+  }
+}
+
+void VideoPlayer::OnDisable() {
+  Component::OnDisable();
+  Stop();
+}
+
+void VideoPlayer::OnDestroy() {
+  Component::OnDestroy();
+  Release();
+}
+
+void VideoPlayer::Release() {
+  if (draw_system_ != 0) {
+    if (engine::Runtime* rt = engine::Runtime::Current()) rt->RemoveSystem(draw_system_);
+    draw_system_ = 0;
+  }
+  if (wakeups_) {
+    std::lock_guard lock(wakeups_->mutex);
+    wakeups_->closed = true;
+  }
+  if (core_) mpv_set_wakeup_callback(core_->get(), nullptr, nullptr);
+  // The render context goes first, with the GL context current (its destructor makes it so),
+  // then the frame texture in that same context, then the core.
+  render_.reset();
+  framebuffer_.reset();
+  core_.reset();
+}
+
+void VideoPlayer::Command(std::initializer_list<const char*> args, std::uint64_t reply) {
+  std::vector<const char*> argv(args);
+  argv.push_back(nullptr);
+  const int status = mpv_command_async(core_->get(), reply, argv.data());
+  if (status < 0) engine::Log::Error(std::string("VideoPlayer: ") + argv[0] + ": " + mpv_error_string(status));
+}
+
+void VideoPlayer::Load(const std::string& url) {
+  if (!core_) {
+    engine::Log::Error("VideoPlayer: no player to load " + url);
+    return;
+  }
+  stopped_ = false;
+  seeking_ = false;
+  awaiting_entry_ = true;
+  ++load_serial_;
+  position_ms_ = 0;
+  duration_ms_ = 0;
+  int pause = auto_start_ ? 0 : 1;
+  paused_ = pause != 0;
+  mpv_set_property_async(core_->get(), 0, "pause", MPV_FORMAT_FLAG, &pause);
+  Command({"loadfile", url.c_str(), "replace"}, kLoadReply | load_serial_);
+}
+
+void VideoPlayer::Play() {
+  if (!core_) return;
+  int pause = 0;
+  paused_ = false;
+  mpv_set_property_async(core_->get(), 0, "pause", MPV_FORMAT_FLAG, &pause);
+}
+
+void VideoPlayer::Pause() {
+  if (!core_) return;
+  int pause = 1;
+  paused_ = true;
+  mpv_set_property_async(core_->get(), 0, "pause", MPV_FORMAT_FLAG, &pause);
+}
+
+void VideoPlayer::Seek(int milliseconds) {
+  if (!core_) return;
+  if (milliseconds < 0) milliseconds = 0;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%d.%03d", milliseconds / 1000, milliseconds % 1000);
+  position_ms_ = milliseconds;
+  seeking_ = true;
+  ++seek_count_;
+  Command({"seek", seconds, "absolute"});
+}
+
+void VideoPlayer::Stop() {
+  if (!core_ || stopped_) return;
+  stopped_ = true;
+  seeking_ = false;
+  position_ms_ = 0;
+  Command({"stop"});
+}
+
+void VideoPlayer::Refit() { refit_ = true; }
+
+void VideoPlayer::SetPicture(ui::Picture* picture) {
+  picture_ = picture;
+  if (picture != nullptr && framebuffer_ && framebuffer_->texture()) picture->SetTexture(framebuffer_->texture());
+}
+
+void VideoPlayer::DrainEvents() {
+  wakeups_->events_posted = false;
+  while (core_) {
+    const mpv_event* event = mpv_wait_event(core_->get(), 0);
+    if (event->event_id == MPV_EVENT_NONE) break;
+    HandleEvent(*event);
+  }
+}
+
+void VideoPlayer::HandleEvent(const mpv_event& event) {
+  switch (event.event_id) {
+    case MPV_EVENT_LOG_MESSAGE: {
+      const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+      std::string text = message->text;
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+      engine::Log::Error(std::string("mpv: ") + message->prefix + ": " + text);
+      break;
+    }
+    case MPV_EVENT_START_FILE:
+      current_entry_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+      break;
+    case MPV_EVENT_FILE_LOADED:
+      // The duration is asked for now, so ready carries the value mpv has at this point.
+      if (Current()) mpv_get_property_async(core_->get(), kDurationReply | load_serial_, "duration", MPV_FORMAT_DOUBLE);
+      break;
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+      if (event.reply_userdata != (kDurationReply | load_serial_) || !Current()) break;
+      const auto* property = static_cast<const mpv_event_property*>(event.data);
+      duration_ms_ = event.error >= 0 && property->format == MPV_FORMAT_DOUBLE
+                         ? Milliseconds(*static_cast<const double*>(property->data))
+                         : 0;
+      ready.Raise();
+      break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+      const auto* property = static_cast<const mpv_event_property*>(event.data);
+      if (property->format == MPV_FORMAT_NONE || !Current()) break;
+      if (event.reply_userdata == kTimePos && !seeking_) {
+        position_ms_ = Milliseconds(*static_cast<const double*>(property->data));
+      } else if (event.reply_userdata == kDuration) {
+        duration_ms_ = Milliseconds(*static_cast<const double*>(property->data));
+      } else if (event.reply_userdata == kVideoWidth || event.reply_userdata == kVideoHeight) {
+        const int value = static_cast<int>(*static_cast<const std::int64_t*>(property->data));
+        int& field = event.reply_userdata == kVideoWidth ? video_width_ : video_height_;
+        // An area with no size of its own shows the video at the video's size.
+        if (field != value && !fit_to_area_) refit_ = true;
+        field = value;
+      }
+      break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+      seeking_ = false;
+      break;
+    case MPV_EVENT_END_FILE: {
+      const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+      if (!Current() || end->playlist_entry_id != expected_entry_) break;
+      if (end->reason == MPV_END_FILE_REASON_EOF) {
+        ended.Raise();
+      } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+        error.Raise(end->error, end->reason);
+      } else if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+        // A playlist: its first entry plays next, or nothing when it had none mpv accepts.
+        if (end->playlist_insert_num_entries > 0) {
+          expected_entry_ = end->playlist_insert_id;
+        } else {
+          error.Raise(MPV_ERROR_LOADING_FAILED, MPV_END_FILE_REASON_ERROR);
+        }
+      }
+      break;
+    }
+    case MPV_EVENT_COMMAND_REPLY: {
+      if (event.reply_userdata != (kLoadReply | load_serial_) || stopped_) break;
+      awaiting_entry_ = false;
+      const auto* command = static_cast<const mpv_event_command*>(event.data);
+      const mpv_node& result = command->result;
+      if (event.error >= 0 && result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+          if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
+              result.u.list->values[i].format == MPV_FORMAT_INT64) {
+            expected_entry_ = result.u.list->values[i].u.int64;
+            return;
+          }
+        }
+      }
+      expected_entry_ = -1;
+      error.Raise(event.error < 0 ? event.error : MPV_ERROR_LOADING_FAILED, MPV_END_FILE_REASON_ERROR);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool VideoPlayer::TargetSize(int& width, int& height) const {
+  const engine::Rect area = element().ScreenRect();
+  width = static_cast<int>(std::lround(area.width));
+  height = static_cast<int>(std::lround(area.height));
+  if (width > 0 && height > 0) return true;
+  width = video_width_ > 0 ? video_width_ : 16;
+  height = video_height_ > 0 ? video_height_ : 16;
+  return false;
+}
+
+void VideoPlayer::RenderIfDue() {
+  if (!render_) return;
+  const bool due = wakeups_->frame_due.exchange(false);
+  const std::uint64_t flags = due ? mpv_render_context_update(render_->get()) : 0;
+  if ((flags & MPV_RENDER_UPDATE_FRAME) == 0 && !refit_) return;
+  if (refit_) fit_to_area_ = TargetSize(fit_width_, fit_height_);
+  refit_ = false;
+
+  if (GlContext* gl = runtime().Service<GlContext>(); gl == nullptr || !gl->MakeCurrent()) return;
+  const int width = fit_width_;
+  const int height = fit_height_;
+  const bool resized = framebuffer_->width() != width || framebuffer_->height() != height;
+  if (!framebuffer_->Resize(width, height)) {
+    engine::Log::Error("VideoPlayer: the driver refused a " + std::to_string(width) + "x" + std::to_string(height) +
+                       " frame buffer");
+    return;
+  }
+  if (resized) {
+    if (ui::Picture* picture = picture_.Get()) picture->SetTexture(framebuffer_->texture());
+  }
+  render_->Render(framebuffer_->framebuffer(), width, height);
+  ++render_count_;
+}
+
+}  // namespace vitrina::media

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/media/GlFunctions.h"
+
+struct mpv_event;
+
+namespace vitrina::ui {
+class Picture;
+}
+
+namespace vitrina::media {
+
+class MpvHandle;
+class MpvRenderContext;
+class VideoFramebuffer;
+
+// The platform's video player, on libmpv: HLS (live and on demand) and progressive HTTP or local
+// files, as mpv plays them.
+//
+// Drawing: with the runtime's media::GlContext service, mpv's render API draws each new frame
+// into a texture of that context (VideoFramebuffer) sized to this element's screen rectangle, the
+// video letterboxed inside; the picture set with SetPicture shows it. A frame is rendered only
+// when mpv says one is due, in the frame loop's animation phase, so a paused video costs nothing
+// per frame. Without a GL context the video is decoded and not drawn (logged once).
+// Sound goes to mpv's own output, or nowhere when the runtime's AudioBackend is silent or absent.
+//
+// Events (ready, ended, error) and the position and duration reach the UI thread only through
+// the frame loop: mpv's callbacks just post there, and every call made here is one of libmpv's
+// asynchronous ones. Events of an address replaced by a later Load, or of a stopped one, are
+// dropped. UI thread only.
+class VideoPlayer : public engine::Component {
+ public:
+  VideoPlayer();
+  ~VideoPlayer() override;
+
+  // The address finished loading; duration() holds what mpv then reported.
+  engine::Event<> ready;
+  // Playback reached the end of the address.
+  engine::Event<> ended;
+  // The address could not be played: mpv's error code (negative) and its end-of-file reason.
+  engine::Event<int, int> error;
+
+  // When off, a loaded address waits paused for Play. On at start.
+  bool autoStart() const { return auto_start_; }
+  void SetAutoStart(bool on) { auto_start_ = on; }
+
+  // Stops what plays (freeing its decoder) and loads `url`; ready or error follows.
+  // Without a core (it could not be made, logged) nothing happens.
+  void Load(const std::string& url);
+  void Play();
+  void Pause();
+  // Seeks to `milliseconds` from the start, exactly; position() reads the target until mpv has
+  // reached it.
+  void Seek(int milliseconds);
+  // Stops playback and frees its decoder; the events of the stopped address are dropped.
+  void Stop();
+
+  // Whole milliseconds; 0 before anything plays. duration() is 0 when the address has none
+  // (a live playlist).
+  int position() const { return position_ms_; }
+  int duration() const { return duration_ms_; }
+  bool paused() const { return paused_; }
+  // Display size of the video (0 × 0 before one is known).
+  int videoWidth() const { return video_width_; }
+  int videoHeight() const { return video_height_; }
+
+  // Fits the picture to this element's current screen rectangle (after a rotation), drawing the
+  // current frame again at the new size.
+  void Refit();
+  // The picture widget that shows the frames; it receives the texture at every refit.
+  void SetPicture(ui::Picture* picture);
+
+  // The frame texture, for drawing and reading back; null before the first frame.
+  const VideoFramebuffer* framebuffer() const { return framebuffer_.get(); }
+  // How many frames have been rendered, and how many seeks asked for, since the component was made.
+  long long renderCount() const { return render_count_; }
+  long long seekCount() const { return seek_count_; }
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  struct Wakeups;
+
+  void MakeCore();
+  void Release();
+  void DrainEvents();
+  void HandleEvent(const mpv_event& event);
+  // Whether mpv's events are about the address of the last Load, still playing.
+  bool Current() const { return !awaiting_entry_ && !stopped_ && current_entry_ == expected_entry_; }
+  void RenderIfDue();
+  // The area's size in pixels; false (and the video's size) when the area has none.
+  bool TargetSize(int& width, int& height) const;
+  void Command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
+
+  std::shared_ptr<Wakeups> wakeups_;
+  std::unique_ptr<MpvHandle> core_;
+  std::unique_ptr<MpvRenderContext> render_;
+  GlFunctions gl_;
+  std::unique_ptr<VideoFramebuffer> framebuffer_;
+  engine::WeakRef<ui::Picture> picture_;
+  std::uint64_t draw_system_ = 0;
+
+  bool auto_start_ = true;
+  bool paused_ = true;
+  bool stopped_ = true;
+  bool seeking_ = false;
+  bool refit_ = true;  // the frame size is taken again from the area at the next render
+  int fit_width_ = 0;
+  int fit_height_ = 0;
+  bool fit_to_area_ = false;
+  std::uint64_t load_serial_ = 0;
+  bool awaiting_entry_ = false;     // the last loadfile has not told its playlist entry yet
+  std::int64_t expected_entry_ = -1;  // mpv's playlist entry of the last Load
+  std::int64_t current_entry_ = -2;   // the entry mpv started last
+  int position_ms_ = 0;
+  int duration_ms_ = 0;
+  int video_width_ = 0;
+  int video_height_ = 0;
+  long long render_count_ = 0;
+  long long seek_count_ = 0;
+};
+
+}  // namespace vitrina::media

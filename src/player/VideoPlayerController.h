@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Tasks.h"
+#include "player/VideoState.h"
+
+namespace vitrina {
+
+namespace anim {
+class Animator;
+}
+namespace media {
+class VideoPlayer;
+}
+namespace ui {
+class Picture;
+class Slider;
+class Text;
+}  // namespace ui
+
+// The player area's controller: loads an address into the video player on the same element,
+// keeps the playback state in the "state" parameter of the animation state machine on that
+// element (the only record of it, values of VideoState), refreshes the elapsed-time label and the
+// time bar once a second while playing, turns a drag of the bar into a seek, and switches between
+// portrait and landscape full screen. Which controls show in which state is the state machine's
+// business; no transition is refused. UI thread only.
+class VideoPlayerController : public engine::Component {
+ public:
+  // Set by the screen construction. parentAnimator (optional) also receives "fullscreen", so the
+  // rest of the screen can rearrange itself; bar's value-changed event is bound to
+  // OnTimeBarChanged there.
+  anim::Animator* parentAnimator = nullptr;
+  ui::Text* initTime = nullptr;
+  ui::Text* finalTime = nullptr;
+  ui::Picture* backgroundBar = nullptr;
+  ui::Slider* bar = nullptr;
+
+  // "MM:SS" for `t` milliseconds, each at least two digits; minutes are not wrapped into hours.
+  static std::string TimeToString(int t);
+
+  // Loads `url` ("state" Loading, elapsed time 00:00, bar at 0); playback waits for Play.
+  void SetVideo(const std::string& url);
+
+  // Controls.
+  void Play();
+  void Pause();
+  void Replay();
+  // Loads the last address again; "state" moves on only when the player reports ready or error.
+  void Retry();
+  void Cast();
+  void ToggleFullscreen() { SetFullScreen(!FullScreen()); }
+  void ShowControls();
+  void ForceShowControls(bool b);
+  void OnTimeBarChanged(float value);
+
+  // The "fullscreen" parameter. Setting it also sets it on parentAnimator, turns the screen to
+  // landscape left (on) or portrait (off), and has the player refit its picture one second later.
+  bool FullScreen() const;
+  void SetFullScreen(bool value);
+
+  VideoState state() const;
+  const std::string& currentUrl() const { return currentUrl_; }
+  int videoTime() const { return videoTime_; }
+  float currentSeekPercent() const { return currentSeekPercent_; }
+  media::VideoPlayer* videoPlayer() const { return videoPlayer_; }
+  anim::Animator* animator() const { return animator_; }
+
+ protected:
+  // Finds the video player and the state machine on this element, switches auto start off and
+  // subscribes to the player's events.
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnVideoReady();
+  void OnVideoEnded();
+  void OnVideoError(int errorCode, int errorCodeExtra);
+  void SetState(VideoState state);
+  engine::Wait RefreshTime(bool& waited);
+  void UpdateCurrentTime();
+  void ShowTimeBar(bool shown);
+
+  media::VideoPlayer* videoPlayer_ = nullptr;
+  anim::Animator* animator_ = nullptr;
+  std::string currentUrl_;
+  int videoTime_ = 0;
+  float currentSeekPercent_ = 0;
+  engine::TaskId rutinaTiempo_ = 0;
+};
+
+}  // namespace vitrina

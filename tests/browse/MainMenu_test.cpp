@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/MainMenuFixture.h"
+#include "platform/engine/ScreenSettings.h"
+
+namespace vitrina {
+namespace {
+
+using testing::kTransitionFrames;
+using Stack = std::vector<Section*>;
+using Titles = std::vector<std::string>;
+
+const std::vector<std::pair<int, std::string>> kRubrics = {{10, "Cine"}, {20, "Series"}, {30, "Música"}, {40, "Vacía"}};
+const std::vector<int> kVideos = {30, 5, 40, 0};
+
+class MainMenuTest : public testing::MainMenuFixture {
+ protected:
+  RubricButton* BarButton(int i) const { return selector->rubricButtons[static_cast<std::size_t>(i)]; }
+  RubricButton* DrawerButton(int i) const { return selector->drawerButtons[static_cast<std::size_t>(i)]; }
+  bool ListShown() const { return list->element().activeSelf(); }
+  bool CarouselShown() const { return carousel->element().activeSelf(); }
+};
+
+TEST_F(MainMenuTest, AfterARefreshTheBarAndTheDrawerHoldOneButtonPerRubricAndTheFirstIsShown) {
+  // Before anything is stored the main menu is up with an empty video area.
+  EXPECT_EQ(shell->sectionStack, Stack{nav});
+  EXPECT_EQ(nav->sectionStack, Stack{menu});
+  EXPECT_FALSE(scroller->viewSwitch->activeSelf());
+
+  Fill(kRubrics, kVideos);
+  Step();
+  EXPECT_EQ(BarLabels(), (Titles{"Cine", "Series", "Música", "Vacía"}));
+  EXPECT_EQ(selector->drawerButtons.size(), 4u);
+  EXPECT_EQ(BarToggles(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(scroller->idActual, 10);
+  EXPECT_EQ(scroller->_data.size(), 30u);
+  EXPECT_EQ(ShownTitles(), (Titles{"Cine 0", "Cine 1", "Cine 2", "Cine 3", "Cine 4", "Cine 5", "Cine 6", "Cine 7", "Cine 8",
+                                   "Cine 9", "Cine 10"}));
+  EXPECT_EQ(list->ShownCell(3)->element().name(), "Cell 3");
+  EXPECT_TRUE(scroller->viewSwitch->activeSelf());
+  EXPECT_TRUE(ListShown());
+  EXPECT_FALSE(CarouselShown());
+  EXPECT_EQ(CardTitle(0), "Cine 0");
+
+  // A second refresh replaces the buttons instead of adding a second set.
+  Fill({{10, "Cine"}, {20, "Series"}}, {30, 5});
+  Step();
+  EXPECT_EQ(BarLabels(), (Titles{"Cine", "Series", "Música", "Vacía"}));  // the store still holds four
+  EXPECT_EQ(selector->drawerButtons.size(), 4u);
+  EXPECT_EQ(menu->element().FindChild("Bar")->child(0).childCount(), 4u);
+  EXPECT_EQ(BarToggles(), (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(MainMenuTest, ChoosingFromTheDrawerMovesTheBarAndClosesTheDrawerChoosingFromTheBarLeavesTheDrawer) {
+  Fill(kRubrics, kVideos);
+  Step();
+  nav->drawer->ShowOrHide();
+  ASSERT_TRUE(nav->showedNavigation);
+  DrawerButton(2)->toggle->SetIsOn(true);
+  Step(kTransitionFrames);
+  EXPECT_EQ(scroller->idActual, 30);
+  EXPECT_EQ(ShownTitles().front(), "Música 0");
+  EXPECT_EQ(BarToggles(), (std::vector<bool>{false, false, true, false}));
+  EXPECT_FALSE(nav->showedNavigation);
+  EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), 400.0f / 800.0f);
+
+  BarButton(1)->toggle->SetIsOn(true);
+  Step();
+  EXPECT_EQ(scroller->idActual, 20);
+  EXPECT_EQ(ShownTitles(), (Titles{"Series 0", "Series 1", "Series 2", "Series 3", "Series 4"}));
+  EXPECT_EQ(DrawerToggles(), (std::vector<bool>{false, false, true, false}));
+}
+
+TEST_F(MainMenuTest, RefreshTogglesScrollsTheBarToTheChosenButton) {
+  // Eight buttons of 200 in a bar of 1600: the position is the button's left edge over 1600.
+  std::vector<std::pair<int, std::string>> rubrics;
+  for (int i = 0; i < 8; ++i) rubrics.push_back({100 + i, "R" + std::to_string(i)});
+  Fill(rubrics, std::vector<int>(8, 1));
+  struct Case {
+    int button;
+    float position;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0}, {1, 0.125f}, {4, 0.5f}, {7, 0.875f}, {3, 0.375f}}) {
+    SCOPED_TRACE("button " + std::to_string(c.button));
+    selector->RefreshToggles(100 + c.button);
+    EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), c.position);
+    std::vector<bool> expected(8, false);
+    expected[static_cast<std::size_t>(c.button)] = true;
+    EXPECT_EQ(BarToggles(), expected);
+  }
+  EXPECT_FALSE(RubricSelector::refreshing);
+}
+
+TEST_F(MainMenuTest, TheLiveRubricShowsItsPanelAndKeepsTheVideosUntilAnotherRubricIsChosen) {
+  Fill(kRubrics, kVideos);
+  Step();
+  scroller->ChangeRubrik(1, false);
+  EXPECT_TRUE(scroller->videoStreaming->activeSelf());
+  EXPECT_EQ(scroller->_data.size(), 30u);
+  list->SetScrollPosition(300);
+  scroller->ChangeRubrik(30, false);
+  Step();
+  EXPECT_FALSE(scroller->videoStreaming->activeSelf());
+  EXPECT_EQ(scroller->_data.size(), 40u);
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 0);
+}
+
+TEST_F(MainMenuTest, SwitchingViewsKeepsTheVideoAtTheTop) {
+  Fill(kRubrics, kVideos);
+  Step();
+  // Cells of 80: the carousel opens at the cell at the list's position plus 0.01.
+  struct Case {
+    float scrollPosition;
+    int cardIndex;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0}, {79.995f, 1}, {79.98f, 0}, {160, 2}, {250, 3}, {1600, 20}}) {
+    SCOPED_TRACE("position " + std::to_string(c.scrollPosition));
+    list->SetScrollPosition(c.scrollPosition);
+    scroller->_CHANGEVIEW();
+    EXPECT_FALSE(scroller->lista);
+    EXPECT_TRUE(CarouselShown());
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(scroller->listImage->texture(), cardsIcon);
+    EXPECT_EQ(carousel->dataIndex, c.cardIndex);
+    EXPECT_EQ(CardTitle(0), "Cine " + std::to_string(c.cardIndex));
+    scroller->_CHANGEVIEW();
+    EXPECT_EQ(scroller->listImage->texture(), listIcon);
+    Step();
+  }
+
+  // Back to the list: one frame later the first time after a rubric change, at once after that.
+  scroller->ChangeRubrik(30, false);
+  Step();
+  scroller->_CHANGEVIEW();
+  carousel->SetIndex(7);
+  scroller->_CHANGEVIEW();  // to the list: deferred
+  EXPECT_FALSE(scroller->started);
+  Step();
+  EXPECT_TRUE(scroller->started);
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 7 * 80);
+  scroller->_CHANGEVIEW();
+  carousel->SetIndex(12);
+  scroller->_CHANGEVIEW();
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 12 * 80);
+}
+
+TEST_F(MainMenuTest, ReShowingTheMainMenuKeepsTheUsersPlace) {
+  Fill(kRubrics, kVideos);
+  Step();
+  list->SetScrollPosition(480);
+  menu->InstantShow(true);
+  Step();
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 480);
+  EXPECT_EQ(list->GetCellIndexAtPosition(list->scrollPosition()), 6);
+
+  scroller->_CHANGEVIEW();
+  carousel->SetIndex(9);
+  menu->InstantShow(true);
+  EXPECT_EQ(carousel->dataIndex, 9);
+  EXPECT_EQ(CardTitle(0), "Cine 9");
+}
+
+TEST_F(MainMenuTest, ARubricWithoutVideosEmptiesTheAreaAndTheViewSwitchDoesNothing) {
+  Fill(kRubrics, kVideos);
+  Step();
+  BarButton(3)->toggle->SetIsOn(true);
+  Step();
+  EXPECT_EQ(scroller->idActual, 40);
+  EXPECT_TRUE(scroller->_data.empty());
+  EXPECT_EQ(list->shownCellCount(), 0);
+  EXPECT_FALSE(scroller->viewSwitch->activeSelf());
+  scroller->_CHANGEVIEW();
+  EXPECT_TRUE(scroller->lista);
+  // Back to a rubric with videos: the list is shown again.
+  BarButton(1)->toggle->SetIsOn(true);
+  Step();
+  EXPECT_TRUE(ListShown());
+  EXPECT_TRUE(scroller->viewSwitch->activeSelf());
+  EXPECT_EQ(ShownTitles().size(), 5u);
+}
+
+TEST_F(MainMenuTest, ReSelectingRubric1337NudgesTheListContentUpByOneUnit) {
+  Fill({{1337, "Nudge"}, {10, "Cine"}}, {30, 3});
+  scroller->ChangeRubrik(1337, false);
+  Step();
+  list->SetScrollPosition(160);
+  Step();
+  const float before = list->content()->rect().y;
+  scroller->ChangeRubrik(1337, false);
+  Step();
+  // Restored, then the content one unit further up.
+  EXPECT_FLOAT_EQ(list->content()->rect().y, before + 1);
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 161);
+}
+
+TEST_F(MainMenuTest, TappingAVideoOpensThePlayerAreaTitledWithItAndBackReturns) {
+  Fill(kRubrics, kVideos);
+  Step();
+  auto* cell = dynamic_cast<VideoCell*>(list->ShownCell(2));
+  ASSERT_NE(cell, nullptr);
+  cell->_ONCLICK();
+  Step(kTransitionFrames);
+  EXPECT_EQ(nav->sectionStack, (Stack{menu, player}));
+  EXPECT_EQ(player->title->text(), "Cine 2");
+  runtime.input().QueueBackKey();
+  Step(kTransitionFrames);
+  EXPECT_EQ(nav->sectionStack, Stack{menu});
+  // The main menu closes an open drawer on back.
+  nav->drawer->ShowOrHide();
+  menu->Back();
+  EXPECT_FALSE(nav->showedNavigation);
+  EXPECT_EQ(nav->sectionStack, Stack{menu});
+}
+
+TEST_F(MainMenuTest, ACellGivenTheVideoItShowsKeepsItsBinding) {
+  Fill(kRubrics, kVideos);
+  Step();
+  auto* cell = dynamic_cast<VideoCell*>(list->ShownCell(0));
+  const std::shared_ptr<const Video> shown = cell->video();
+  cell->titulo->SetText("touched");
+  cell->SetData(shown);
+  EXPECT_EQ(cell->titulo->text(), "touched");
+  cell->SetData(std::make_shared<const Video>(*shown));  // an equal copy is another object
+  EXPECT_EQ(cell->titulo->text(), "Cine 0");
+}
+
+TEST_F(MainMenuTest, TheMainMenuLocksPortraitWithoutFullScreenAndLetsTheScreenSleep) {
+  const engine::ScreenSettings& screen = runtime.screenSettings();
+  EXPECT_EQ(screen.orientation, engine::ScreenOrientation::Portrait);
+  EXPECT_FALSE(screen.fullScreen);
+  EXPECT_EQ(screen.sleepTimeout, engine::ScreenSettings::kSystemSleepSetting);
+  EXPECT_EQ(MainMenuManager::Instance(), menu);
+}
+
+}  // namespace
+}  // namespace vitrina

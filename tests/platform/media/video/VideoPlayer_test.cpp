@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content-host/MediaRoutes.h"
+#include "content-host/TestMedia.h"
+#include "platform/engine/Element.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/media/VideoFramebuffer.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/Picture.h"
+#include "support/ClosedPort.h"
+#include "support/MediaHost.h"
+#include "support/OffscreenGl.h"
+#include "support/TempDir.h"
+
+namespace vitrina::media {
+namespace {
+
+using namespace std::chrono_literals;
+using contenthost::TestMedia;
+using testing::RunFramesFor;
+using testing::RunFramesUntil;
+
+// A player on a 640 × 480 area of a runtime drawing into an offscreen GL ES context, recording
+// its events.
+class VideoPlayerTest : public ::testing::Test {
+ protected:
+  explicit VideoPlayerTest(bool drawing = true) {
+    if (drawing) {
+      gl = testing::OffscreenGl::Shared();
+      runtime.SetService<GlContext>(gl);
+    }
+    runtime.screen().Load([this](engine::Screen& s) {
+      engine::Element& area = s.CreateRoot("PlayerArea");
+      area.SetRect({0, 0, 640, 480});
+      player = &area.AddComponent<VideoPlayer>();
+      picture = &area.AddComponent<ui::Picture>();
+    });
+    player->SetAutoStart(false);
+    player->SetPicture(picture);
+    player->ready.Subscribe([this] { events.push_back("ready " + std::to_string(player->duration())); });
+    player->ended.Subscribe([this] { events.push_back("ended"); });
+    player->error.Subscribe([this](int, int) { events.push_back("error"); });
+  }
+
+  bool Await(const std::string& prefix, std::chrono::milliseconds timeout = 20s) {
+    return RunFramesUntil(runtime, [&] {
+      for (const std::string& e : events) {
+        if (e.starts_with(prefix)) return true;
+      }
+      return false;
+    }, timeout);
+  }
+  bool Ready() { return Await("ready"); }
+
+  testing::MediaHost media;
+  std::shared_ptr<testing::OffscreenGl> gl;
+  engine::Runtime runtime;
+  VideoPlayer* player = nullptr;
+  ui::Picture* picture = nullptr;
+  std::vector<std::string> events;
+};
+
+// ffmpeg's own decode of the first frame, 640 × 360 RGBA.
+std::vector<std::uint8_t> FfmpegFirstFrame() {
+  testing::TempDir dir;
+  const std::string out = (dir / "frame.rgba").string();
+  const std::string command = "ffmpeg -nostdin -loglevel error -y -i '" + testing::MediaHostSettings().mediaFolder +
+                              "/video.mp4' -frames:v 1 -f rawvideo -pix_fmt rgba '" + out + "'";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(out, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Mean absolute difference per channel between rows [top, top + 360) of a 640-wide RGBA frame
+// and a 640 × 360 reference.
+double MeanDifference(const std::vector<std::uint8_t>& frame, int top, const std::vector<std::uint8_t>& reference) {
+  double sum = 0;
+  const std::size_t row = 640 * 4;
+  for (std::size_t y = 0; y < 360; ++y) {
+    for (std::size_t x = 0; x < row; x += 4) {
+      for (std::size_t c = 0; c < 3; ++c) sum += std::abs(frame[(y + top) * row + x + c] - reference[y * row + x + c]);
+    }
+  }
+  return sum / (360.0 * 640 * 3);
+}
+
+TEST_F(VideoPlayerTest, AnMp4OverHttpIsReadyPausedWithItsDurationAndItsFirstFrameLetterboxed) {
+  player->Load(media.Url("video.mp4"));
+  ASSERT_TRUE(Ready());
+  EXPECT_NEAR(player->duration(), TestMedia::kDurationMs, 50);
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->renderCount() > 0; }, 10s));
+  RunFramesFor(runtime, 300ms);
+  EXPECT_EQ(player->position(), 0) << "auto start is off: it waits paused";
+
+  // The area is 4:3, the video 16:9: 60 black rows above and below it, the picture between.
+  const VideoFramebuffer* fb = player->framebuffer();
+  ASSERT_EQ(fb->width(), 640);
+  ASSERT_EQ(fb->height(), 480);
+  EXPECT_EQ(picture->texture(), fb->texture());
+  const std::vector<std::uint8_t> pixels = gl->ReadPixels(fb->framebuffer(), 640, 480);
+  for (int y : {0, 30, 59, 421, 479}) {
+    EXPECT_LT(pixels[(y * 640 + 320) * 4] + pixels[(y * 640 + 320) * 4 + 1], 8) << "row " << y;
+  }
+  const std::vector<std::uint8_t> reference = FfmpegFirstFrame();
+  ASSERT_EQ(reference.size(), 640u * 360 * 4);
+  EXPECT_LT(MeanDifference(pixels, 60, reference), 6.0);
+  EXPECT_GT(MeanDifference(pixels, 0, reference), 20.0) << "a frame upside down or shifted would not match";
+}
+
+TEST_F(VideoPlayerTest, PlayingAdvancesTheClockAndRendersAtTheVideosRateNotTheFrameLoops) {
+  player->Load(media.Url("video.mp4"));
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->renderCount() > 0; }, 10s)) << "the first frame, paused";
+  RunFramesFor(runtime, 300ms);
+  const long long paused_renders = player->renderCount();
+  RunFramesFor(runtime, 500ms);
+  EXPECT_EQ(player->renderCount(), paused_renders) << "a paused video renders nothing";
+
+  player->Play();
+  const auto start = std::chrono::steady_clock::now();
+  RunFramesUntil(runtime, [&] { return player->position() >= 2000; });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double rate = (player->renderCount() - paused_renders) / seconds;
+  EXPECT_GE(player->position(), 2000);
+  EXPECT_LE(rate, TestMedia::kFrameRate + 3) << "frames rendered per second";
+  EXPECT_GE(rate, 5);
+
+  player->Pause();
+  RunFramesFor(runtime, 200ms);
+  const int frozen = player->position();
+  RunFramesFor(runtime, 500ms);
+  EXPECT_EQ(player->position(), frozen);
+}
+
+TEST_F(VideoPlayerTest, ASeekReadsItsTargetAtOnceAndPlaybackGoesOnFromThereToTheEnd) {
+  player->Load(media.Url("vod.m3u8"));
+  ASSERT_TRUE(Ready());
+  EXPECT_NEAR(player->duration(), TestMedia::kDurationMs, 50);
+  player->Seek(18500);
+  EXPECT_EQ(player->position(), 18500);
+  player->Play();
+  ASSERT_TRUE(Await("ended"));
+  EXPECT_GE(player->position(), 19500);
+  EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(VideoPlayerTest, ALivePlaylistIsReadyWithNoDurationAndPlays) {
+  player->Load(media.Url("live.m3u8"));
+  ASSERT_TRUE(Ready());
+  // mpv has no length for it; at most it counts what the window held when it loaded.
+  EXPECT_LT(player->duration(), contenthost::MediaRoutes::kLiveWindow * TestMedia::kSegmentMs);
+  player->Play();
+  const int start = player->position();
+  EXPECT_TRUE(RunFramesUntil(runtime, [&] { return player->position() >= start + 1000; }));
+}
+
+TEST_F(VideoPlayerTest, BadAddressesEndInTheErrorEventAndThePlayerStaysUsable) {
+  const std::vector<std::string> bad = {media.Url("missing.mp4"), media.Url("not-media.mp4"),
+                                        media.Url("gaps.m3u8"),
+                                        "http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/video.mp4"};
+  for (const std::string& url : bad) {
+    events.clear();
+    player->Load(url);
+    EXPECT_TRUE(Await("error")) << url;
+    EXPECT_EQ(events.size(), 1u) << url << ": " << ::testing::PrintToString(events);
+  }
+  events.clear();
+  player->Load(media.Url("video.mp4"));
+  EXPECT_TRUE(Ready());
+}
+
+TEST_F(VideoPlayerTest, ATruncatedFileEndsWhereItsDataEnds) {
+  player->Load(media.Url("truncated.mp4"));
+  ASSERT_TRUE(Ready());
+  player->Seek(TestMedia::kDurationMs / 2 - 1000);
+  player->Play();
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return events.size() == 2; }));
+  EXPECT_TRUE(events.back() == "ended" || events.back() == "error") << events.back();
+  EXPECT_LT(player->position(), TestMedia::kDurationMs * 3 / 4);
+}
+
+TEST_F(VideoPlayerTest, AStalledAddressHoldsNoFrameAndALaterLoadReplacesIt) {
+  player->Load(media.Url("stall.mp4"));
+  int frames = 0;
+  RunFramesFor(runtime, 1s);
+  RunFramesUntil(runtime, [&] { return ++frames == 20; }, 2s);
+  EXPECT_EQ(frames, 20) << "frames run while the address stalls";
+  EXPECT_TRUE(events.empty());
+
+  player->Load(media.Url("missing.mp4"));
+  player->Load(media.Url("video.mp4"));
+  ASSERT_TRUE(Ready());
+  RunFramesFor(runtime, 500ms);
+  EXPECT_EQ(events, std::vector<std::string>{"ready " + std::to_string(player->duration())})
+      << "nothing of the replaced addresses is reported";
+}
+
+TEST_F(VideoPlayerTest, AStoppedAddressReportsNothingMore) {
+  player->Load(media.Url("video.mp4"));
+  player->Stop();
+  RunFramesFor(runtime, 1500ms);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(player->position(), 0);
+}
+
+class HeadlessVideoPlayerTest : public VideoPlayerTest {
+ protected:
+  HeadlessVideoPlayerTest() : VideoPlayerTest(false) {}
+};
+
+TEST_F(HeadlessVideoPlayerTest, WithoutAGlContextTheVideoPlaysUndrawn) {
+  player->Load(media.Url("video.mp4"));
+  ASSERT_TRUE(Ready());
+  player->Seek(19000);
+  player->Play();
+  EXPECT_TRUE(Await("ended"));
+  EXPECT_EQ(player->renderCount(), 0);
+  EXPECT_EQ(player->framebuffer(), nullptr);
+}
+
+}  // namespace
+}  // namespace vitrina::media

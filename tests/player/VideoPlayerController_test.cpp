@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/ControllerBuilder.h"
+#include "platform/engine/Element.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/media/VideoFramebuffer.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/TimeBar.h"
+#include "player/VideoPlayerController.h"
+#include "support/MediaHost.h"
+#include "support/OffscreenGl.h"
+
+namespace vitrina {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RunFramesFor;
+using testing::RunFramesUntil;
+
+TEST(TimeToStringTest, MinutesAndSecondsEachOfAtLeastTwoDigits) {
+  const struct {
+    int ms;
+    const char* text;
+  } cases[] = {
+      {0, "00:00"},          {999, "00:00"},         {1000, "00:01"},       {59999, "00:59"},
+      {61000, "01:01"},      {600000, "10:00"},      {4500000, "75:00"},    {6000000, "100:00"},
+      {6059999, "100:59"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VideoPlayerController::TimeToString(c.ms), c.text) << c.ms;
+}
+
+std::shared_ptr<const anim::Controller> PlayerMachine() {
+  anim::ControllerBuilder b;
+  b.AddInt("state");
+  b.AddBool("fullscreen");
+  b.AddTrigger("showControls");
+  b.AddBool("forceShowControls");
+  b.AddState("Controls");
+  return b.Build();
+}
+
+// The player area as a screen lays it out: the video player, its state machine and the
+// controller on one 720 × 405 element, the time labels, the bar and its background below it,
+// and a parent page machine; drawn into an offscreen GL context, playing from the local host.
+class VideoPlayerControllerTest : public ::testing::Test {
+ protected:
+  VideoPlayerControllerTest() {
+    runtime.SetService<media::GlContext>(gl);
+    runtime.screen().Load([this](engine::Screen& s) {
+      engine::Element& page = s.CreateRoot("PlayerPage");
+      parent = &page.AddComponent<anim::Animator>(PlayerMachine());
+      area = &page.CreateChild("PlayerArea");
+      area->SetRect({0, 875, 720, 405});
+      area->AddComponent<media::VideoPlayer>();
+      area->AddComponent<anim::Animator>(PlayerMachine());
+      controller = &area->AddComponent<VideoPlayerController>();
+      controller->parentAnimator = parent;
+      controller->initTime = &page.CreateChild("ElapsedTime").AddComponent<ui::Text>();
+      controller->finalTime = &page.CreateChild("Duration").AddComponent<ui::Text>();
+      controller->backgroundBar = &page.CreateChild("TimeBarBackground").AddComponent<ui::Picture>();
+      controller->bar = &page.CreateChild("TimeBar").AddComponent<ui::Slider>();
+      controller->bar->onValueChanged.Subscribe([this](float value) { controller->OnTimeBarChanged(value); });
+    });
+    player = controller->videoPlayer();
+  }
+
+  bool AwaitState(VideoState state, std::chrono::milliseconds timeout = 20s) {
+    return RunFramesUntil(runtime, [&] { return controller->state() == state; }, timeout);
+  }
+  std::string Elapsed() const { return controller->initTime->text(); }
+  bool TimeBarShown() const {
+    return controller->initTime->element().activeSelf() && controller->finalTime->element().activeSelf() &&
+           controller->bar->element().activeSelf() && controller->backgroundBar->element().activeSelf();
+  }
+  bool TimeBarHidden() const {
+    return !controller->initTime->element().activeSelf() && !controller->finalTime->element().activeSelf() &&
+           !controller->bar->element().activeSelf() && !controller->backgroundBar->element().activeSelf();
+  }
+
+  testing::MediaHost media;
+  std::shared_ptr<testing::OffscreenGl> gl = testing::OffscreenGl::Shared();
+  engine::Runtime runtime;
+  anim::Animator* parent = nullptr;
+  engine::Element* area = nullptr;
+  VideoPlayerController* controller = nullptr;
+  media::VideoPlayer* player = nullptr;
+};
+
+TEST_F(VideoPlayerControllerTest, TheStateFollowsTheRealPlayerFromLoadingToTheEnd) {
+  controller->bar->SetValue(0.7f);
+  controller->SetVideo(media.Url("video.mp4"));
+  EXPECT_EQ(controller->state(), VideoState::Loading);
+  EXPECT_EQ(Elapsed(), "00:00");
+  EXPECT_EQ(controller->bar->value(), 0);
+
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  EXPECT_NEAR(controller->videoTime(), 20000, 50);
+  EXPECT_EQ(controller->finalTime->text(), "00:20");
+  EXPECT_TRUE(TimeBarShown());
+  RunFramesFor(runtime, 500ms);
+  EXPECT_EQ(player->position(), 0) << "nothing plays before Play";
+
+  const long long seeks = player->seekCount();
+  controller->Play();
+  EXPECT_EQ(controller->state(), VideoState::Playing);
+  EXPECT_EQ(runtime.screenSettings().sleepTimeout, engine::ScreenSettings::kNeverSleep);
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return Elapsed() == "00:02"; }));
+  EXPECT_GT(controller->bar->value(), 0.09f);
+  EXPECT_FLOAT_EQ(controller->bar->value(), controller->currentSeekPercent());
+
+  controller->Pause();
+  EXPECT_EQ(controller->state(), VideoState::Paused);
+  EXPECT_EQ(runtime.screenSettings().sleepTimeout, engine::ScreenSettings::kSystemSleepSetting);
+  const std::string frozen = Elapsed();
+  const float frozen_bar = controller->bar->value();
+  RunFramesFor(runtime, 2500ms);
+  EXPECT_EQ(Elapsed(), frozen);
+
+  // Updates come back one second after Play, not before.
+  controller->Play();
+  RunFramesFor(runtime, 600ms);
+  EXPECT_EQ(controller->bar->value(), frozen_bar);
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return controller->bar->value() != frozen_bar; }, 3s));
+  EXPECT_EQ(player->seekCount(), seeks) << "the once-a-second update of the bar never seeks";
+
+  // Dragging the bar to the middle.
+  controller->bar->SetValue(0.5f);
+  EXPECT_EQ(player->seekCount(), seeks + 1);
+  EXPECT_EQ(player->position(), controller->videoTime() / 2);
+  RunFramesFor(runtime, 1500ms);
+  EXPECT_NEAR(player->position(), controller->videoTime() / 2, 2000 + 1500) << "within one segment of the middle";
+
+  controller->bar->SetValue(0.95f);
+  ASSERT_TRUE(AwaitState(VideoState::Ended));
+  EXPECT_EQ(runtime.screenSettings().sleepTimeout, engine::ScreenSettings::kNeverSleep);
+
+  controller->Replay();
+  EXPECT_EQ(controller->state(), VideoState::Playing);
+  EXPECT_EQ(player->position(), 0);
+  RunFramesFor(runtime, 1200ms);
+  EXPECT_EQ(controller->state(), VideoState::Playing);
+  EXPECT_LT(player->position(), 3000);
+}
+
+TEST_F(VideoPlayerControllerTest, TheBarSeeksToTheDurationTimesTheValueTruncated) {
+  controller->SetVideo(media.Url("video.mp4"));
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  const int duration = controller->videoTime();
+  const struct {
+    float value;
+    int expected;
+  } cases[] = {
+      {0.5f, duration / 2},
+      {1.0f, duration},
+      {0.99999f, duration - 1},  // just under the end: truncated, not rounded up
+      {0.00004f, 0},             // less than a millisecond
+      {0.25f, duration / 4},
+  };
+  for (const auto& c : cases) {
+    controller->bar->SetValue(c.value);
+    EXPECT_EQ(player->position(), c.expected) << c.value;
+  }
+}
+
+TEST_F(VideoPlayerControllerTest, AMissingVideoIsAnErrorAndRetryWaitsForTheReadyPlayer) {
+  controller->SetVideo(media.Url("missing.mp4"));
+  ASSERT_TRUE(AwaitState(VideoState::Error));
+
+  // A host that does not answer, then answers again on the same port.
+  const int port = media.host().port();
+  const std::string url = media.Url("video.mp4");
+  media.host().Stop();
+  controller->SetVideo(url);
+  ASSERT_TRUE(AwaitState(VideoState::Error));
+  controller->Retry();
+  EXPECT_EQ(controller->state(), VideoState::Error);
+  RunFramesFor(runtime, 1s);
+  EXPECT_EQ(controller->state(), VideoState::Error) << "the retry failed again";
+
+  media.host().Start(port);
+  controller->Retry();
+  EXPECT_EQ(controller->state(), VideoState::Error);
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  EXPECT_NEAR(controller->videoTime(), 20000, 50);
+}
+
+TEST_F(VideoPlayerControllerTest, AnAddressWithM3u8HasNoTimeBarAndItsNoDurationNeverMovesTheBar) {
+  controller->SetVideo(media.Url("live.m3u8"));
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  EXPECT_TRUE(TimeBarHidden());
+  controller->Play();
+  RunFramesFor(runtime, 2500ms);
+  EXPECT_GT(player->position(), 0);
+  EXPECT_EQ(player->seekCount(), 0);
+  EXPECT_GE(controller->currentSeekPercent(), 0.0f);
+  EXPECT_LE(controller->currentSeekPercent(), 1.0f);
+
+  controller->SetVideo(media.Url("video.mp4"));
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  EXPECT_TRUE(TimeBarShown());
+  controller->SetVideo(media.Url("vod.m3u8"));
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  EXPECT_TRUE(TimeBarHidden()) << "the rule is about the address, not whether it is live";
+}
+
+TEST_F(VideoPlayerControllerTest, FullScreenTurnsToLandscapeAndRefitsThePictureOneSecondLater) {
+  controller->SetVideo(media.Url("video.mp4"));
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->framebuffer()->width() == 720; }));
+  EXPECT_EQ(player->framebuffer()->height(), 405);
+
+  controller->ToggleFullscreen();
+  EXPECT_TRUE(controller->FullScreen());
+  EXPECT_TRUE(parent->GetBool("fullscreen"));
+  EXPECT_EQ(runtime.screenSettings().orientation, engine::ScreenOrientation::LandscapeLeft);
+  area->SetRect({0, 0, 1280, 720});  // the layout fills the turned screen
+  RunFramesFor(runtime, 700ms);
+  EXPECT_EQ(player->framebuffer()->width(), 720) << "not refitted before a second";
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->framebuffer()->width() == 1280; }, 2s));
+  EXPECT_EQ(player->framebuffer()->height(), 720);
+  EXPECT_EQ(controller->state(), VideoState::Perpared) << "full screen leaves the playback state alone";
+
+  controller->SetFullScreen(false);
+  EXPECT_FALSE(controller->FullScreen());
+  EXPECT_FALSE(parent->GetBool("fullscreen"));
+  EXPECT_EQ(runtime.screenSettings().orientation, engine::ScreenOrientation::Portrait);
+}
+
+TEST_F(VideoPlayerControllerTest, CastSaysThereIsNoCastScreenAndLeavesPlaybackAlone) {
+  controller->SetVideo(media.Url("video.mp4"));
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  controller->Play();
+  RunFramesFor(runtime, 300ms);
+  engine::LogCapture log;
+  controller->Cast();
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("cast settings", engine::LogLevel::Info));
+  EXPECT_EQ(controller->state(), VideoState::Playing);
+  const int before = player->position();
+  RunFramesFor(runtime, 800ms);
+  EXPECT_GT(player->position(), before);
+  EXPECT_FALSE(player->paused());
+}
+
+TEST_F(VideoPlayerControllerTest, ShowControlsFiresTheTriggerAndForceShowControlsSetsTheFlag) {
+  controller->ShowControls();
+  EXPECT_TRUE(controller->animator()->GetBool("showControls"));
+  controller->ForceShowControls(true);
+  EXPECT_TRUE(controller->animator()->GetBool("forceShowControls"));
+  controller->ForceShowControls(false);
+  EXPECT_FALSE(controller->animator()->GetBool("forceShowControls"));
+}
+
+TEST(TimeBarTest, ResetAndSetVideoTimeWriteTheirTextsAndPlayingClearsBothEveryFrame) {
+  engine::Runtime runtime;
+  TimeBar* bar = nullptr;
+  runtime.screen().Load([&](engine::Screen& s) {
+    engine::Element& root = s.CreateRoot("bar");
+    bar = &root.AddComponent<TimeBar>();
+    bar->m_srcSlider = &root.CreateChild("slider").AddComponent<ui::Slider>();
+    bar->currentSongTime = &root.CreateChild("current").AddComponent<ui::Text>();
+    bar->songTime = &root.CreateChild("total").AddComponent<ui::Text>();
+  });
+  bar->m_srcSlider->SetValue(0.4f);
+  runtime.Step();
+  EXPECT_FLOAT_EQ(bar->m_srcSlider->value(), 0.4f) << "not playing: left alone";
+  bar->Reset();
+  EXPECT_EQ(bar->m_srcSlider->value(), 0);
+  EXPECT_EQ(bar->currentSongTime->text(), "00:00");
+  bar->SetVideoTime();
+  EXPECT_EQ(bar->songTime->text(), "0");
+
+  bar->PlaySongBar(true);
+  bar->m_srcSlider->SetValue(0.8f);
+  runtime.Step();
+  EXPECT_EQ(bar->m_srcSlider->value(), 0);
+  EXPECT_EQ(bar->currentSongTime->text(), "");
+}
+
+}  // namespace
+}  // namespace vitrina
