@@ -43,11 +43,8 @@ store::CredentialStore& Credentials() {
 
 int GetInt(const char* key, int default_value) { return Preferences().GetInt(key, default_value); }
 
-// A setter whose value is already stored writes nothing: each commit syncs the file to disk.
 void SetInt(const std::string& key, int value) {
   store::PreferenceStore& preferences = Preferences();
-  const bool stored = preferences.GetInt(key, value) == value && preferences.GetInt(key, value == 0 ? 1 : 0) == value;
-  if (stored) return;
   if (preferences.SetInt(key, value)) preferences.Commit();
 }
 
@@ -61,8 +58,6 @@ std::string GetString(const char* key) { return Preferences().GetString(key, "")
 
 void SetString(const char* key, const std::string& value) {
   store::PreferenceStore& preferences = Preferences();
-  const bool stored = preferences.HasKey(key) && preferences.GetString(key, value + "?") == value;
-  if (stored) return;
   if (preferences.SetString(key, value)) preferences.Commit();
 }
 

@@ -92,7 +92,10 @@ std::int64_t API::cleanUpAfter = std::numeric_limits<std::int64_t>::min();
 
 engine::Event<bool> API::InitialOnRefreshCompleted() {
   engine::Event<bool> event;
-  event.Subscribe([](bool) { PlayerData::SetLoadedData(true); });
+  // Once stored, the setting is not written again: each write syncs the preference file to disk.
+  event.Subscribe([](bool) {
+    if (!PlayerData::LoadedData()) PlayerData::SetLoadedData(true);
+  });
   return event;
 }
 
