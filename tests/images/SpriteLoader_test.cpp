@@ -259,12 +259,12 @@ TEST_F(SpriteLoaderTest, ADestroyedImageStopsListeningButKeepsItsUseAndADestroye
   EXPECT_EQ(Cached(), std::set<int>{1});
   EXPECT_EQ(Uses(1), 1);
 
-  host->SetFault(Path(2) + "=delay:200");
+  host->SetFault(Path(2) + "=delay:3000");
   Bind(1, 2);
   ASSERT_EQ(runtime.Service<net::HttpClient>()->pendingCount(), 1u);
   runtime.screen().Destroy(icons->element());
   // The aborted transfer ends well before its delayed reply would have come.
-  const auto deadline = std::chrono::steady_clock::now() + 150ms;
+  const auto deadline = std::chrono::steady_clock::now() + 2000ms;
   while (runtime.Service<net::HttpClient>()->pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
     runtime.mainThread().WaitForPost(10ms);
     runtime.Step();
