@@ -37,6 +37,7 @@ namespace vitrina {
 namespace {
 
 constexpr int kReplySuccess = 200;
+constexpr std::size_t kMaxContentListBytes = std::size_t{512} * 1024 * 1024;
 
 // Every `placeholder` of `text` replaced by `value`, percent-encoded.
 void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
@@ -360,6 +361,9 @@ void API::RefreshVideos(const Rubric& r, TRubric t) {
   request->SetCacheEnabled(false);
   request->SetTimeout(requestTimeout);
   request->SetBodySink(feed);
+  // Read while it arrives, a content list is never held whole: it may be larger than the
+  // client's limit for a reply kept in memory.
+  request->SetMaxBodyBytes(kMaxContentListBytes);
   request->Send();
   requests.push_back(request);
 }
@@ -424,7 +428,7 @@ void API::WriteSlices() {
   while (fetching && refresh == refreshNumber && !writes.empty()) {
     CategoryWrite& write = writes.front();
     if (std::chrono::steady_clock::now() >= deadline) {
-      ContinueNextFrame(&WriteSlices);
+      ContinueNextFrame();
       return;
     }
     try {
@@ -441,13 +445,19 @@ void API::WriteSlices() {
   }
 }
 
-void API::ContinueNextFrame(void (*step)()) {
+void API::ContinueNextFrame() {
   const std::uint64_t refresh = refreshNumber;
   if (slicePostedFor == refresh) return;
   slicePostedFor = refresh;
-  engine::Runtime::Current()->mainThread().Post([refresh, step] {
+  engine::Runtime::Current()->mainThread().Post([refresh] {
     if (slicePostedFor == refresh) slicePostedFor = 0;
-    if (fetching && refresh == refreshNumber) step();
+    if (!fetching || refresh != refreshNumber) return;
+    // Whichever slices are left by now: a later category's, or the clean-ups'.
+    if (!writes.empty()) {
+      WriteSlices();
+    } else {
+      DoNextRequest();
+    }
   });
 }
 
@@ -457,7 +467,7 @@ void API::CleanUpSlices() {
   try {
     while (cleanUp != CleanUp::Done) {
       if (std::chrono::steady_clock::now() >= deadline) {
-        ContinueNextFrame(&CleanUpSlices);
+        ContinueNextFrame();
         return;
       }
       const std::optional<std::int64_t> last =

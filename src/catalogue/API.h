@@ -172,8 +172,9 @@ class API {
   // The clean-ups of a successful refresh, in stretches until this frame's write budget is spent,
   // going on in the next frames; then the end of the refresh. A failure fails the refresh.
   static void CleanUpSlices();
-  // Runs `step` in a later frame, unless a step of the running refresh is posted already.
-  static void ContinueNextFrame(void (*step)());
+  // Goes on with the refresh's slices in a later frame (the writes left, else the clean-ups),
+  // unless that is posted already.
+  static void ContinueNextFrame();
   // The end of this frame's write budget, the budget starting with the frame's first write.
   static std::chrono::steady_clock::time_point WriteDeadline();
 
