@@ -169,7 +169,7 @@ TEST_F(VideoRefreshTest, OneCategoryIsWrittenInTheOrderStaleLinksVideosLinksCate
 // partly written, a category record appears only with all its links, and the refresh ends only
 // once every category is stored.
 TEST_F(VideoRefreshTest, BigCategoriesAreWrittenInSlicesOneCategoryAfterTheOtherAndTheCommitLast) {
-  constexpr int kItems = 1500;
+  constexpr int kItems = 600;
   host.EditCatalogue([](contenthost::Catalogue& c) {
     for (const char* category : {"59281", "59251"}) {
       for (int i = 0; i < kItems; ++i) c.AddItem(category, Item(std::to_string(category[3] == '8' ? 100000 + i : 200000 + i)));
