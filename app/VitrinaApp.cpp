@@ -16,11 +16,13 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
+#include "platform/media/SdlGlContext.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/DurableFile.h"
@@ -166,6 +168,9 @@ int RunVitrina(const std::vector<std::string>& args) {
       return kExitStartFailure;
     }
     ui::EventSystem::Install(runtime);
+    // The video player draws its frames into the renderer's context.
+    runtime.SetService<media::GlContext>(
+        std::make_shared<media::SdlGlContext>(renderer->context().window(), SDL_GL_GetCurrentContext()));
   }
   auto stop = [&] { return renderer && renderer->quitRequested(); };
 
