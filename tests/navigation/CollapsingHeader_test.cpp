@@ -7,6 +7,7 @@
 #include "navigation/HeaderScrollHandler.h"
 #include "navigation/HeaderScrollableScrollRect.h"
 #include "navigation/PageFixture.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 
 namespace vitrina {
@@ -109,6 +110,31 @@ TEST_F(CollapsingHeaderTest, OneUpAndDownDragCollapsesTheHeaderScrollsTheListAnd
   Release();
   EXPECT_FALSE(parts.header->dragging);
   EXPECT_EQ(swiper->begins + swiper->ends, 0);
+}
+
+// The same page drawn at 2 pixels a unit: the finger's pixels are measured against the header's
+// and the list's size on the screen.
+TEST_F(FingerFixture, UnderACanvasScaleTheHeaderAndTheListFollowTheFingerInScreenPixels) {
+  HeaderAndList scaled{};
+  runtime.screenSettings().width = 1440;
+  runtime.screenSettings().height = 2560;
+  runtime.screen().Load([&](engine::Screen& s) {
+    engine::Element& page = s.CreateRoot("page");
+    ui::Camera& camera = page.AddComponent<ui::Camera>();
+    camera.SetViewport({0, 0, 1440, 2560});
+    camera.SetScale(2);
+    page.SetRect({0, 0, 720, 1280});
+    scaled = AddHeaderAndList(page);
+  });
+  Press({720, 800});
+  Move(0, 40);  // the drag begins
+  Move(0, 200);  // a quarter of the header's 800 pixels on the screen
+  EXPECT_FLOAT_EQ(scaled.header->currentPos, 0.25f);
+  Move(0, 600);
+  Move(0, 200);  // collapsed: the list takes over
+  Move(0, 400);  // 200 of the 2000 units the content can move
+  EXPECT_FLOAT_EQ(scaled.list->verticalNormalizedPosition(), 0.9f);
+  Release();
 }
 
 TEST_F(CollapsingHeaderTest, WithTheHeaderCollapsedADownwardDragReachesTheListTopBeforeItExpandsTheHeader) {

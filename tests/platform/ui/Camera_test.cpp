@@ -3,7 +3,9 @@
 #include "platform/engine/Element.h"
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Raycaster.h"
+#include "platform/ui/Slider.h"
 
 namespace vitrina::ui {
 namespace {
@@ -41,6 +43,25 @@ TEST(CameraTest, LayoutUnitsAreAThreeHundredSixtiethOfTheShortSideAndFollowTheSc
   EXPECT_EQ(canvas->rect(), (Rect{0, 0, 640, 360}));
   EXPECT_EQ(card->rect(), (Rect{280, 160, 80, 40}));
   EXPECT_EQ(Camera::CanvasToScreen(&camera, {280, 160}), (Vec2{840, 480}));
+}
+
+TEST(CameraTest, SlidersReadThePointerThroughTheCanvasScale) {
+  engine::Runtime runtime;
+  runtime.screenSettings().width = 1080;
+  runtime.screenSettings().height = 1920;
+  EventSystem::Install(runtime);
+  Slider* slider = nullptr;
+  runtime.screen().Load([&](engine::Screen& s) {
+    engine::Element& canvas = s.CreateRoot("canvas");
+    canvas.AddComponent<Camera>().SetLayoutUnits(true);
+    canvas.Stretch();
+    engine::Element& bar = canvas.CreateChild("bar");
+    bar.SetRect({60, 100, 240, 20});  // 180..900 px across, 300..360 px up
+    slider = &bar.AddComponent<Slider>();
+  });
+  runtime.input().QueuePointer({engine::PointerSample::Phase::Down, 0, {720, 330}});
+  runtime.Step();
+  EXPECT_FLOAT_EQ(slider->value(), 0.75f);
 }
 
 }  // namespace
