@@ -13,17 +13,20 @@
 #include "CommandLine.h"
 #include "GalleryScreen.h"
 #include "RunFigures.h"
+#include "account/LoginSettings.h"
 #include "account/PlayerData.h"
 #include "catalogue/API.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
+#include "platform/media/SdlGlContext.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/DurableFile.h"
@@ -161,6 +164,8 @@ int RunVitrina(const std::vector<std::string>& args) {
   runtime.SetService(preferences);
   runtime.SetService(credentials);
   PlayerData::MoveLegacyPassword();
+  // Browsing needs no account: a login setting that is missing is named once and the start goes on.
+  for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Info("warning: " + problem);
   auto app_settings = std::make_shared<AppSettings>(std::move(*settings.settings));
   net::ClientLimits limits;
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");
@@ -191,6 +196,9 @@ int RunVitrina(const std::vector<std::string>& args) {
       return finish(kExitStartFailure);
     }
     ui::EventSystem::Install(runtime);
+    // The video player draws its frames into the renderer's context.
+    runtime.SetService<media::GlContext>(
+        std::make_shared<media::SdlGlContext>(renderer->context().window(), SDL_GL_GetCurrentContext()));
   }
   auto stop = [&] { return renderer && renderer->quitRequested(); };
 
