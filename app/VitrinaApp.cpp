@@ -10,6 +10,7 @@
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "account/PlayerData.h"
+#include "account/WebLinks.h"
 #include "catalogue/API.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
@@ -20,6 +21,7 @@
 #include "platform/net/UrlEncoding.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
+#include "platform/os/Browser.h"
 #include "platform/store/DurableFile.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
@@ -51,6 +53,20 @@ class LogSecretMask {
   ~LogSecretMask() { engine::Log::MaskValues({}); }
   LogSecretMask(const LogSecretMask&) = delete;
   LogSecretMask& operator=(const LogSecretMask&) = delete;
+};
+
+// Addresses open in the desktop's browser while it lives; a headless run only names them in the log.
+class DesktopOpener {
+ public:
+  explicit DesktopOpener(bool desktop) {
+    if (desktop) previous_ = os::Browser::SetOpener(os::Browser::SystemOpener());
+  }
+  ~DesktopOpener() { os::Browser::SetOpener(std::move(previous_)); }
+  DesktopOpener(const DesktopOpener&) = delete;
+  DesktopOpener& operator=(const DesktopOpener&) = delete;
+
+ private:
+  os::Browser::Opener previous_;
 };
 
 }  // namespace
@@ -138,6 +154,8 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
 
   media::AudioBackend::Install(runtime, options.headless);
+  WebLinks::ReportMissingSettings();
+  const DesktopOpener opener(!options.headless);
 
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.
