@@ -37,6 +37,28 @@ CommandLineParse CommandLine::Parse(const std::vector<std::string>& args) {
         return {std::nullopt, "--frames needs a positive whole number, not \"" + text + "\""};
       }
       options.frames = frames;
+    } else if (arg == "--screen") {
+      if (!value(text)) return {std::nullopt, "--screen needs a size WxH"};
+      const std::size_t x = text.find('x');
+      int w = 0, h = 0;
+      const char* mid = text.data() + (x == std::string::npos ? text.size() : x);
+      const auto wr = std::from_chars(text.data(), mid, w);
+      const auto hr = x == std::string::npos ? std::from_chars_result{mid, std::errc::invalid_argument}
+                                             : std::from_chars(mid + 1, text.data() + text.size(), h);
+      if (wr.ec != std::errc() || wr.ptr != mid || hr.ec != std::errc() || hr.ptr != text.data() + text.size() || w <= 0 ||
+          h <= 0 || w > 16384 || h > 16384) {
+        return {std::nullopt, "--screen needs a size WxH in pixels, such as 1080x1920, not \"" + text + "\""};
+      }
+      options.screenWidth = w;
+      options.screenHeight = h;
+    } else if (arg == "--gallery") {
+      options.gallery = true;
+    } else if (arg == "--font") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--font needs a file"};
+      options.fontFile = text;
+    } else if (arg == "--screenshot") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--screenshot needs a file"};
+      options.screenshotFile = text;
     } else {
       return {std::nullopt, "unknown option \"" + arg + "\""};
     }
@@ -52,6 +74,10 @@ std::string CommandLine::Usage() {
          "  --frames N          stop after N frames\n"
          "  --until-refreshed   stop once the start-up catalogue refresh has ended;\n"
          "                      exit status 0 when it succeeded, 2 when it failed\n"
+         "  --screen WxH        the screen size in pixels (default 1080x1920, portrait)\n"
+         "  --gallery           show a screen of every widget instead of the app\n"
+         "  --font FILE         the TrueType font to draw text with (default: DejaVu Sans)\n"
+         "  --screenshot FILE   write the last frame drawn as PNG when the app ends\n"
          "  --script FILE       perform the commands of FILE (wait, wait-until-refreshed, tap,\n"
          "                      tap-text, tap-name, drag, back, type, screenshot, dump, quit);\n"
          "                      exit status 3 when a line cannot be carried out\n"

@@ -16,6 +16,11 @@ struct CommandLine {
   long long frames = 0;  // 0: no limit
   bool untilRefreshed = false;
   bool help = false;
+  int screenWidth = 1080;  // --screen WxH, in pixels
+  int screenHeight = 1920;
+  bool gallery = false;
+  std::optional<std::filesystem::path> fontFile;
+  std::optional<std::filesystem::path> screenshotFile;
 
   static struct CommandLineParse Parse(const std::vector<std::string>& args);
   static std::string Usage();

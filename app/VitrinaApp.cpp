@@ -9,6 +9,7 @@
 
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
+#include "GalleryScreen.h"
 #include "account/PlayerData.h"
 #include "account/WebLinks.h"
 #include "catalogue/API.h"
@@ -22,9 +23,11 @@
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
 #include "platform/os/Browser.h"
-#include "platform/store/DurableFile.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
+#include "platform/store/DurableFile.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/ScriptDriver.h"
 #include "util/AppSettings.h"
@@ -37,6 +40,15 @@ constexpr int kExitStartFailure = 1;
 constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr std::size_t kKeptCatalogueCopies = 3;
+
+// Writes the last frame for --screenshot; false (with the error logged) when it cannot.
+bool WriteScreenshot(render::Renderer* renderer, const CommandLine& options) {
+  if (!options.screenshotFile) return true;
+  std::string error = "nothing is drawn in a run that only brings the catalogue up to date";
+  if (renderer != nullptr && renderer->WritePng(options.screenshotFile->string(), error)) return true;
+  engine::Log::Error("--screenshot: " + error);
+  return false;
+}
 
 // Masks the configured secrets in the log, raw and percent-encoded as they go into addresses and
 // forms, while it lives.
@@ -157,22 +169,46 @@ int RunVitrina(const std::vector<std::string>& args) {
   WebLinks::ReportMissingSettings();
   const DesktopOpener opener(!options.headless);
 
+  runtime.screenSettings().width = options.screenWidth;
+  runtime.screenSettings().height = options.screenHeight;
+  // A run that only brings the catalogue up to date draws nothing: no window, no GL context.
+  std::shared_ptr<render::Renderer> renderer;
+  if (!options.untilRefreshed || options.gallery || script) {
+    render::Renderer::Options drawing;
+    drawing.headless = options.headless;
+    if (options.fontFile) drawing.fontPath = options.fontFile->string();
+    std::string error;
+    renderer = render::Renderer::Install(runtime, drawing, error);
+    if (!renderer) {
+      Log::Error(error);
+      return kExitStartFailure;
+    }
+    ui::EventSystem::Install(runtime);
+  }
+  auto stop = [&] { return renderer && renderer->quitRequested(); };
+
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.
   std::optional<bool> refreshed;
   API::OnRefreshCompleted.Subscribe([&refreshed](bool success) { refreshed = success; }, &refreshed);
 
-  Log::Info("Vitrina starting with the data folder " + data_dir.string());
-  runtime.screen().Load(BuildBootstrapScreen);
+  if (options.gallery) {
+    runtime.screen().Load(BuildGalleryScreen);
+  } else {
+    Log::Info("Vitrina starting with the data folder " + data_dir.string());
+    runtime.screen().Load(BuildBootstrapScreen);
+  }
   std::unique_ptr<ui::ScriptDriver> driver;
   if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
   if (driver || !(options.untilRefreshed && refreshed)) {
     runtime.RunRealtime(
-        [&] { return (driver && driver->finished()) || (options.untilRefreshed && refreshed.has_value()); },
+        [&] { return (driver && driver->finished()) || (options.untilRefreshed && refreshed.has_value()) || stop(); },
         options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  if (!WriteScreenshot(renderer.get(), options)) return kExitStartFailure;
   if (driver && driver->finished()) return driver->exitStatus();
+  if (options.gallery) return 0;
   if (!options.untilRefreshed) return 0;
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
   return refreshed == true ? 0 : kExitRefreshFailed;

@@ -1,6 +1,7 @@
 #include "browse/MainMenuManager.h"
 
 #include "account/PlayerData.h"
+#include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
 #include "browse/VideoPlayerArea.h"
 #include "catalogue/Video.h"
@@ -34,6 +35,11 @@ void MainMenuManager::Start() {
   engine::ScreenSettings& screen = runtime().screenSettings();
   screen.fullScreen = false;
   screen.orientation = engine::ScreenOrientation::Portrait;
+  // The stored catalogue is usable at once, before (and without) the start-up refresh.
+  if (rSelector == nullptr) return;
+  rSelector->RefreshList();
+  if (rSelector->rubricButtons.empty()) return;
+  if (ScrollerController* scroller = Scroller()) scroller->Init();
 }
 
 void MainMenuManager::ShowDefaultSection() {

@@ -35,7 +35,8 @@ class MainMenuManager : public SubActivity {
   void Back() override;
 
  protected:
-  // Leaves full screen and locks the screen to portrait.
+  // Leaves full screen and locks the screen to portrait; when the store already holds rubrics, the
+  // bar, the drawer and the video list are built from it at once.
   void Start() override;
 
  private:

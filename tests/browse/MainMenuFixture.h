@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
 #include "browse/VideoCell.h"
+#include "browse/VideoListView.h"
 #include "catalogue/Rubric.h"
 #include "catalogue/Video.h"
 #include "catalogue/VideoRubricPair.h"
@@ -25,6 +27,7 @@
 #include "platform/anim/ControllerBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CellTemplate.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/RecyclingListView.h"
 #include "platform/ui/ScrollView.h"
@@ -46,6 +49,7 @@ class MainMenuFixture : public PageFixture {
  protected:
   MainMenuFixture() {
     UseStoredSettings(runtime, dir.path());
+    ui::EventSystem::Install(runtime);
     runtime.screen().Load([this](engine::Screen& s) {
       AddCatalogueStore(s);
       engine::Element& root = s.CreateRoot("Root");
@@ -55,7 +59,8 @@ class MainMenuFixture : public PageFixture {
       shell->sectionList = {nav};
       engine::Element& areas = nav->element().CreateChild("areas");
       menu = &AddPage<MainMenuManager>(areas, "MainMenu");
-      menu->sectionList = {&AddPage(menu->element(), "MainMenuPage")};
+      Section& page = AddPage(menu->element(), "MainMenuPage");
+      menu->sectionList = {&page};
       scroller = &menu->element().AddComponent<ScrollerController>();
       player = &AddPage<EmptyPlayerArea>(areas, "PlayerArea");
       Section& playerPage = AddPage(player->element(), "PlayerPage");
@@ -64,7 +69,9 @@ class MainMenuFixture : public PageFixture {
       nav->sectionList = {menu, player};
       menu->nav = nav;
 
+      // A closed drawer takes no taps, as the app's drawer input gate keeps it.
       engine::Element& drawerCanvas = nav->element().CreateChild("DrawerCanvas");
+      drawerCanvas.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
       anim::ControllerBuilder drawerMachine;
       drawerMachine.AddBool("navigation");
       drawerMachine.AddBool("swiping");
@@ -75,14 +82,15 @@ class MainMenuFixture : public PageFixture {
       nav->drawer = &drawerElement.AddComponent<NavigationDrawer>();
       nav->bar = &nav->element().CreateChild("ActionBar").AddComponent<ActionBar>();
 
-      BuildSelector(menu->element());
-      BuildList(menu->element());
-      BuildCarousel(menu->element());
+      // The main menu's page is drawn above its siblings: what the user sees lies on it.
+      BuildSelector(page.element());
+      BuildList(page.element());
+      BuildCarousel(page.element());
       scroller->rubricsS = selector;
-      scroller->viewSwitch = &menu->element().CreateChild("ViewSwitch");
+      scroller->viewSwitch = &page.element().CreateChild("ViewSwitch");
       scroller->listImage = &scroller->viewSwitch->AddComponent<ui::Picture>();
       scroller->listImageIcon = {listIcon, cardsIcon};
-      scroller->videoStreaming = &menu->element().CreateChild("Live");
+      scroller->videoStreaming = &page.element().CreateChild("Live");
       scroller->videoStreaming->SetActive(false);
       menu->rSelector = selector;
     });
@@ -137,6 +145,22 @@ class MainMenuFixture : public PageFixture {
   // The title on carousel slot k.
   std::string CardTitle(int k) const { return carousel->Slot(k).element().GetComponent<VideoCell>()->titulo->text(); }
 
+  // A finger drag, one sample a frame: pressed at `from`, moved 10 pixels (the drag threshold) the
+  // way, then to `to`, released there.
+  void Drag(engine::Vec2 from, engine::Vec2 to) {
+    using Phase = engine::PointerSample::Phase;
+    const engine::Vec2 way = to - from;
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    runtime.input().QueuePointer({Phase::Down, 0, from});
+    Step();
+    runtime.input().QueuePointer({Phase::Move, 0, from + way * (10 / length)});
+    Step();
+    runtime.input().QueuePointer({Phase::Move, 0, to});
+    Step();
+    runtime.input().QueuePointer({Phase::Up, 0, to});
+    Step();
+  }
+
   TempDir dir;
   UIManager* shell = nullptr;
   NavigationActivity* nav = nullptr;
@@ -162,7 +186,7 @@ class MainMenuFixture : public PageFixture {
   }
 
   void BuildSelector(engine::Element& parent) {
-    selector = &parent.AddComponent<RubricSelector>();
+    selector = &menu->element().AddComponent<RubricSelector>();
     engine::Element& barView = parent.CreateChild("Bar");
     barView.SetRect({0, 1100, 720, 100});
     engine::Element& barContent = barView.CreateChild("BarContent");
@@ -184,7 +208,7 @@ class MainMenuFixture : public PageFixture {
   void BuildList(engine::Element& parent) {
     engine::Element& view = parent.CreateChild("List");
     view.SetRect({0, 200, 720, 800});
-    list = &view.AddComponent<ui::RecyclingListView>();
+    list = &view.AddComponent<VideoListView>();
     cellTemplate = std::make_unique<ui::CellTemplate>("Cell", [](engine::Element& cell) -> ui::ListCell& {
       VideoCell& video = cell.AddComponent<VideoCell>();
       video.titulo = &cell.CreateChild("Title").AddComponent<ui::Text>();

@@ -50,7 +50,7 @@ TEST_F(MainMenuTest, AfterARefreshTheBarAndTheDrawerHoldOneButtonPerRubricAndThe
   Step();
   EXPECT_EQ(BarLabels(), (Titles{"Cine", "Series", "Música", "Vacía"}));  // the store still holds four
   EXPECT_EQ(selector->drawerButtons.size(), 4u);
-  EXPECT_EQ(menu->element().FindChild("Bar")->child(0).childCount(), 4u);
+  EXPECT_EQ(selector->container->childCount(), 4u);
   EXPECT_EQ(BarToggles(), (std::vector<bool>{true, false, false, false}));
 }
 
@@ -213,6 +213,19 @@ TEST_F(MainMenuTest, TappingAVideoOpensThePlayerAreaTitledWithItAndBackReturns) 
   menu->Back();
   EXPECT_FALSE(nav->showedNavigation);
   EXPECT_EQ(nav->sectionStack, Stack{menu});
+}
+
+TEST_F(MainMenuTest, ASidewaysSwipeOverTheListReachesTheDrawerAndAnUpwardOneScrollsTheList) {
+  Fill(kRubrics, kVideos);
+  Step();
+  // The list covers 200..1000 from the bottom of a 1280-high screen; the drawer is 495 wide.
+  Drag({60, 600}, {560, 600});
+  EXPECT_TRUE(nav->showedNavigation);
+  EXPECT_FLOAT_EQ(list->scrollPosition(), 0);
+  nav->drawer->ShowOrHide();
+  Drag({300, 300}, {300, 700});
+  EXPECT_FALSE(nav->showedNavigation);
+  EXPECT_GT(list->scrollPosition(), 300);
 }
 
 TEST_F(MainMenuTest, ACellGivenTheVideoItShowsKeepsItsBinding) {

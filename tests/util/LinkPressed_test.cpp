@@ -8,6 +8,7 @@
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RichText.h"
@@ -20,7 +21,13 @@ using engine::Vec2;
 
 class LinkPressedTest : public ::testing::Test {
  protected:
-  LinkPressedTest() { ui::EventSystem::Install(runtime); }
+  LinkPressedTest() {
+    ui::EventSystem::Install(runtime);
+    std::string error;
+    std::shared_ptr<ui::FontMetrics> font = render::FontLibrary::Open(render::FontLibrary::kDefaultFontPath, error);
+    EXPECT_NE(font, nullptr) << error;
+    runtime.SetService(font);
+  }
 
   // A label with two links on one line, on a root drawn through `camera` when it is set.
   void Load(bool withCamera) {

@@ -73,6 +73,8 @@ HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
       line.writeFolder = value();
     } else if (option == "--fault") {
       line.faults.push_back(value());
+    } else if (option == "--media") {
+      line.settings.mediaFolder = value();
     } else if (option == "--quiet") {
       line.settings.echoLog = false;
     } else {
@@ -96,10 +98,12 @@ std::string HostCommandLine::Usage() {
   return "usage: vitrina-content-host --api-key KEY (--api-secret-file FILE | --api-secret SECRET)\n"
          "           (--catalogue DIR | --generate [--seed N] [--videos-per-category M])\n"
          "           [--port N] [--campaign CMP] [--asset-base URL] [--write-catalogue DIR]\n"
-         "           [--fault PATH[@CATEGORY]=ITEMS]... [--quiet]\n"
+         "           [--fault PATH[@CATEGORY]=ITEMS]... [--media DIR] [--quiet]\n"
          "Serves /Rubric/List.json and /Content/List.json on 127.0.0.1 (port 0: a free one) and\n"
          "prints \"listening on 127.0.0.1:PORT\" first. Pictures: the .jpg/.png files of the\n"
          "catalogue folder by relative path, and covers made on the fly under /covers/.\n"
+         "With --media DIR: test media made with ffmpeg into DIR at the first start, served under\n"
+         "/media/ and as every catalogue stream address under /streams/.\n"
          "A fault PATH ending in * applies to every path it begins. Fault items: status:N code:N\n"
          "error:N body:malformed body:truncated body:notpicture body:hugepicture delay:MS stall\n"
          "drop times:N, joined by commas.\n"

@@ -53,6 +53,18 @@ void MediaRoutes::Install(httplib::Server& server) {
   server.Get(R"(/media/([A-Za-z0-9._-]+))", [this](const httplib::Request& request, httplib::Response& response) {
     Serve(request.matches[1], request, response);
   });
+  server.Get(R"(/streams/[A-Za-z0-9_-]+/[A-Za-z0-9_-]+\.mp4)",
+             [this](const httplib::Request& request, httplib::Response& response) {
+               Serve("video.mp4", request, response);
+             });
+  server.Get(R"(/streams/[A-Za-z0-9_-]+/hls/index\.m3u8)",
+             [this](const httplib::Request& request, httplib::Response& response) {
+               Serve("vod.m3u8", request, response);
+             });
+  server.Get(R"(/streams/[A-Za-z0-9_-]+/hls/(vod-[0-9]+\.ts))",
+             [this](const httplib::Request& request, httplib::Response& response) {
+               Serve(request.matches[1], request, response);
+             });
 }
 
 std::string MediaRoutes::LivePlaylist(std::chrono::milliseconds elapsed) const {

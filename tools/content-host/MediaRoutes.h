@@ -22,7 +22,9 @@ namespace vitrina::contenthost {
 //   "/media/not-media.mp4" - a text body;
 //   "/media/stall.mp4" - headers, then nothing until the host stops;
 //   any other name - 404.
-// Every request is counted in the log under "/media/NAME".
+// The generated catalogue's stream addresses play them too: "/streams/ID/NAME.mp4" is the MP4,
+// "/streams/ID/hls/index.m3u8" the on-demand playlist and its segments beside it.
+// Every request is counted in the log under "/media/NAME" (streams under the name served).
 class MediaRoutes {
  public:
   static constexpr const char* kPrefix = "/media/";

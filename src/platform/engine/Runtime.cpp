@@ -100,6 +100,7 @@ void Runtime::Step(float seconds) {
   main_thread_.DrainOnUiThread();
   tasks_.RunFrameTasks();
   RunSystems(FramePhase::Animation);
+  screen_->ProcessDestructions();
   RunSystems(FramePhase::Draw);
   tasks_.RunEndOfFrameTasks();
   tasks_.SetInFrame(true, true);

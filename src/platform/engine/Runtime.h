@@ -28,9 +28,10 @@ enum class FramePhase { Input, PointerEvents, Animation, Draw };
 //   4. completions of background work, one at a time (MainThreadQueue);
 //   5. frame-loop tasks that are due;
 //   6. animation state machines advance and report state exits (FramePhase::Animation);
-//   7. drawing (FramePhase::Draw);
-//   8. end-of-frame tasks;
-//   9. destruction of what was marked, and a pending screen reload.
+//   7. destruction of what was marked, and a pending screen reload;
+//   8. drawing (FramePhase::Draw), so a frame shows the state its steps left;
+//   9. end-of-frame tasks, which wait until the frame has been drawn, then destruction of what
+//      they marked.
 // At most one Runtime exists at a time (constructing a second throws std::logic_error); Current()
 // returns it. UI thread only, except mainThread().Post.
 class Runtime {

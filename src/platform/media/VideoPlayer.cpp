@@ -164,6 +164,7 @@ void VideoPlayer::Load(const std::string& url) {
   }
   stopped_ = false;
   seeking_ = false;
+  loaded_ = false;
   awaiting_entry_ = true;
   ++load_serial_;
   position_ms_ = 0;
@@ -203,6 +204,7 @@ void VideoPlayer::Stop() {
   if (!core_ || stopped_) return;
   stopped_ = true;
   seeking_ = false;
+  loaded_ = false;
   position_ms_ = 0;
   Command({"stop"});
 }
@@ -236,8 +238,11 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
       current_entry_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
       break;
     case MPV_EVENT_FILE_LOADED:
+      if (!Current()) break;
+      loaded_ = true;
+      renders_at_load_ = render_count_;
       // The duration is asked for now, so ready carries the value mpv has at this point.
-      if (Current()) mpv_get_property_async(core_->get(), kDurationReply | load_serial_, "duration", MPV_FORMAT_DOUBLE);
+      mpv_get_property_async(core_->get(), kDurationReply | load_serial_, "duration", MPV_FORMAT_DOUBLE);
       break;
     case MPV_EVENT_GET_PROPERTY_REPLY: {
       if (event.reply_userdata != (kDurationReply | load_serial_) || !Current()) break;

@@ -82,6 +82,8 @@ class VideoPlayer : public engine::Component {
   // How many frames have been rendered, and how many seeks asked for, since the component was made.
   long long renderCount() const { return render_count_; }
   long long seekCount() const { return seek_count_; }
+  // Frames rendered since mpv reported the current address loaded; 0 before that.
+  long long framesOfCurrentAddress() const { return loaded_ ? render_count_ - renders_at_load_ : 0; }
 
  protected:
   void Awake() override;
@@ -128,6 +130,8 @@ class VideoPlayer : public engine::Component {
   int video_height_ = 0;
   long long render_count_ = 0;
   long long seek_count_ = 0;
+  bool loaded_ = false;
+  long long renders_at_load_ = 0;
 };
 
 }  // namespace vitrina::media

@@ -1,6 +1,8 @@
 #include "platform/render/GlContext.h"
 
 #include <EGL/egl.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -8,6 +10,22 @@
 #include <sstream>
 
 namespace vitrina::render {
+
+namespace {
+
+// Keeps every shared library loaded now (the GL driver and what it brought in) loaded for the rest
+// of the process. NOTE: the driver keeps a few allocations until the process ends; once unloaded,
+// they would have no library name, and LeakSanitizer could not tell them from ours.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) -> int {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
 
 std::unique_ptr<GlContext> GlContext::Create(const Options& options, std::string& error) {
   // The GLES entry points are linked directly, so the context must come from EGL on X11 too.
@@ -57,6 +75,7 @@ std::unique_ptr<GlContext> GlContext::Create(const Options& options, std::string
   }
   SDL_GL_MakeCurrent(context->window_, context->context_);
   if (!options.headless) SDL_GL_SetSwapInterval(1);
+  PinLoadedLibraries();
   return context;
 }
 
@@ -64,6 +83,8 @@ GlContext::~GlContext() {
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last SDL user out releases what SDL keeps besides its subsystems (its D-Bus connection).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void GlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

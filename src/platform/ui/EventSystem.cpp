@@ -175,4 +175,11 @@ void EventSystem::Release(int pointerId, engine::Vec2 position) {
   gestures_.erase(pointerId);
 }
 
+bool EventSystem::IsHeldDown(const engine::Element& element) const {
+  for (const auto& [id, gesture] : gestures_) {
+    if (gesture.press.Get() == &element) return true;
+  }
+  return false;
+}
+
 }  // namespace vitrina::ui

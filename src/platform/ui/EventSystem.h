@@ -64,6 +64,8 @@ class EventSystem {
 
   // True while a gesture of this pointer is in progress.
   bool IsPointerPressed(int pointerId) const { return gestures_.count(pointerId) > 0; }
+  // True while a gesture holds `element` as its pointerPress (pressed and not yet dragged away).
+  bool IsHeldDown(const engine::Element& element) const;
 
  private:
   class Tracked {

@@ -3,17 +3,23 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Texture.h"
 
 namespace vitrina::ui {
 
-// A picture widget: draws its texture stretched over its element's rectangle, or nothing when it
-// holds none. UI thread only.
+// A picture widget: draws its texture tinted by `color` over its element's rectangle, stretched, or
+// with `preserveAspect` as large as fits in the middle of it; nothing while it holds none.
+// UI thread only.
 class Picture : public engine::Component {
  public:
   const std::shared_ptr<const Texture>& texture() const { return texture_; }
   void SetTexture(std::shared_ptr<const Texture> texture) { texture_ = std::move(texture); }
+  engine::Color color() const { return color_; }
+  void SetColor(engine::Color color) { color_ = color; }
+  bool preserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
   // The address of the picture a loader has bound this widget to (empty: none), and whether that
   // picture is what it shows now. The loaders keep both up to date; the platform only reports them.
@@ -24,6 +30,8 @@ class Picture : public engine::Component {
 
  private:
   std::shared_ptr<const Texture> texture_;
+  engine::Color color_{1, 1, 1, 1};
+  bool preserveAspect_ = false;
   std::string address_;
   bool pictureShown_ = false;
 };

@@ -3,30 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "platform/engine/Element.h"
+#include "platform/engine/Runtime.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/FontMetrics.h"
 
 namespace vitrina::ui {
 
 namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::vector<std::string_view> CodePoints(std::string_view text) {
-  std::vector<std::string_view> result;
-  std::size_t start = 0;
-  for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i == text.size() || !IsContinuationByte(text[i])) {
-      result.push_back(text.substr(start, i - start));
-      start = i;
-    }
-  }
-  return result;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -93,52 +82,34 @@ void RichText::SetText(std::string markup) {
   close();
 }
 
-std::vector<RichText::Cell> RichText::Layout() const {
+std::vector<RichText::Cell> RichText::LocalLayout() const {
   std::vector<Cell> cells;
-  const float advance = fontSize_ * kAdvance;
-  if (advance <= 0) return cells;
-  const float lineHeight = fontSize_ * kLineHeight;
-  const float width = element().rect().width;
-  const int columns = width > 0 ? std::max(1, static_cast<int>(std::floor(width / advance))) : std::numeric_limits<int>::max();
-  const engine::Rect box = element().ScreenRect();
-  const float s = element().WorldScale();
-  const float top = box.y + box.height;
-
-  const std::vector<std::string_view> chars = CodePoints(visible_);
-  int line = 0;
-  int column = 0;
-  auto place = [&](int index) {
-    cells.push_back({index, {box.x + column * advance * s, top - (line + 1) * lineHeight * s, advance * s, lineHeight * s}});
-    ++column;
-  };
-  auto newLine = [&] {
-    ++line;
-    column = 0;
-  };
-  for (std::size_t i = 0; i < chars.size();) {
-    if (chars[i] == "\n") {
-      newLine();
-      ++i;
-    } else if (chars[i] == " ") {
-      if (column < columns) place(static_cast<int>(i));
-      ++i;
-    } else {
-      std::size_t end = i;
-      while (end < chars.size() && chars[end] != " " && chars[end] != "\n") ++end;
-      const int length = static_cast<int>(end - i);
-      if (column > 0 && column + length > columns) newLine();
-      for (; i < end; ++i) {
-        if (column >= columns) newLine();
-        place(static_cast<int>(i));
-      }
-    }
+  FontMetrics* metrics = runtime().Service<FontMetrics>();
+  if (metrics == nullptr) return cells;
+  // Laid out in the element's own units at the size the renderer draws it.
+  const engine::Transform2D toCanvas = element().LocalToCanvas();
+  const Camera* camera = element().Root().GetComponent<Camera>();
+  const float pixelsPerUnit =
+      std::sqrt(std::abs(toCanvas.Determinant())) * (camera != nullptr && camera->enabled() ? camera->scale() : 1);
+  const engine::Rect local{0, 0, element().rect().width, element().rect().height};
+  for (const PlacedGlyph& g : LayOutText(*metrics, visible_, local, fontSize_, pixelsPerUnit, kLayout).glyphs) {
+    if (g.index != PlacedGlyph::kEllipsis) cells.push_back({g.index, g.cell});
   }
   return cells;
 }
 
+std::vector<RichText::Cell> RichText::Layout() const {
+  std::vector<Cell> cells = LocalLayout();
+  const engine::Transform2D toCanvas = element().LocalToCanvas();
+  for (Cell& cell : cells) cell.rect = toCanvas.MapBounds(cell.rect);
+  return cells;
+}
+
 int RichText::FindIntersectingLink(engine::Vec2 screenPoint, const Camera* camera) const {
-  const engine::Vec2 point = Camera::ScreenToCanvas(camera, screenPoint);
-  for (const Cell& cell : Layout()) {
+  const engine::Transform2D toCanvas = element().LocalToCanvas();
+  if (toCanvas.Determinant() == 0) return -1;
+  const engine::Vec2 point = toCanvas.Inverse().Apply(Camera::ScreenToCanvas(camera, screenPoint));
+  for (const Cell& cell : LocalLayout()) {
     if (!cell.rect.Contains(point)) continue;
     for (std::size_t l = 0; l < links_.size(); ++l) {
       if (cell.index >= links_[l].first && cell.index < links_[l].first + links_[l].count) return static_cast<int>(l);

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
+#include "platform/ui/TextLayout.h"
 
 namespace vitrina::ui {
 
@@ -18,16 +20,14 @@ class Camera;
 // regard to case. Anything else, a lone '<' included, is shown as written. A link opened inside
 // another ends the first; a link never closed runs to the end.
 //
-// Layout (deterministic, a fixed-width font model): every character (UTF-8 code point) of the
-// shown text takes a cell kAdvance × fontSize wide and kLineHeight × fontSize high, in the
-// element's units, lines running down from the rectangle's top-left corner. "\n" ends a line.
-// When the rectangle has a width, lines wrap greedily at spaces to as many cells as fit (at
-// least one); a word longer than a line is broken; spaces where a line wraps take no cell.
+// Layout: the shown text as TextLayout places it with kLayout (from the top left, wrapping at
+// spaces within the rectangle's width; "\n" ends a line), measured with the runtime's
+// ui::FontMetrics at the size the renderer draws it, so a character is hit where it is drawn.
+// Without that service (no renderer, no font) there is no layout and no link is hit.
 // UI thread only.
 class RichText : public engine::Component {
  public:
-  static constexpr float kAdvance = 0.6f;
-  static constexpr float kLineHeight = 1.2f;
+  static constexpr TextLayoutOptions kLayout{HorizontalAlignment::Left, VerticalAlignment::Top, true, false};
 
   struct Link {
     std::string id;
@@ -35,7 +35,8 @@ class RichText : public engine::Component {
     int first = 0;     // index of its first character in the shown text, in code points
     int count = 0;     // its length in code points
   };
-  // A character cell of the layout, in screen pixels.
+  // A character cell of the layout: on the element's canvas (screen pixels for a root without a
+  // camera) from Layout(), the upright box around it when the element is rotated.
   struct Cell {
     int index;  // code point index in the shown text
     engine::Rect rect;
@@ -47,6 +48,8 @@ class RichText : public engine::Component {
   const std::string& visibleText() const { return visible_; }
   float fontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size; }
+  engine::Color color() const { return color_; }
+  void SetColor(engine::Color color) { color_ = color; }
 
   const std::vector<Link>& links() const { return links_; }
   std::vector<Cell> Layout() const;
@@ -56,10 +59,14 @@ class RichText : public engine::Component {
   int FindIntersectingLink(engine::Vec2 screenPoint, const Camera* camera) const;
 
  private:
+  // The cells in the element's own coordinates (before its scale, rotation and offset).
+  std::vector<Cell> LocalLayout() const;
+
   std::string text_;
   std::string visible_;
   std::vector<Link> links_;
   float fontSize_ = 24;
+  engine::Color color_{1, 1, 1, 1};
 };
 
 }  // namespace vitrina::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Event.h"
 #include "platform/ui/IDragBeginHandler.h"
 #include "platform/ui/IDragHandler.h"
@@ -15,6 +16,10 @@ namespace vitrina::ui {
 class Slider : public Selectable, public IPointerDownHandler, public IDragBeginHandler, public IDragHandler {
  public:
   engine::Event<float> onValueChanged;
+  // Drawn as a track across the element, its part up to the value filled, and a square handle.
+  engine::Color trackColor{0.35f, 0.35f, 0.4f, 1};
+  engine::Color fillColor{0.2f, 0.55f, 0.95f, 1};
+  engine::Color handleColor{1, 1, 1, 1};
 
   float value() const { return value_; }
   // Clamped to 0..1; raises onValueChanged when the value changes.

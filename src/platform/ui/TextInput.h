@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/IPointerClickHandler.h"
@@ -28,6 +29,9 @@ class TextInput : public Selectable, public IPointerClickHandler {
 
   engine::Event<const std::string&> onValueChanged;
   engine::Event<const std::string&> onEndEdit;
+  // Drawn over the field's own background: the text and caret, and the placeholder.
+  engine::Color textColor{0.1f, 0.1f, 0.12f, 1};
+  engine::Color placeholderColor{0.45f, 0.45f, 0.5f, 1};
 
   const std::string& text() const { return text_; }
   // Cut to the limit; the caret goes to the end. Raises onValueChanged when the text changes.

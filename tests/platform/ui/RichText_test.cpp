@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Runtime.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RichText.h"
 
@@ -12,10 +15,18 @@ namespace {
 
 using engine::Vec2;
 
+// Labels measured with the font the renderer draws with, so cells are where glyphs are drawn.
 class RichTextTest : public ::testing::Test {
  protected:
-  // A label of font size 10 (cells 6 x 12) whose rectangle starts at (100, 500) and is 100 high,
-  // so line n spans y from 588 - 12 n to 600 - 12 n.
+  RichTextTest() {
+    std::string error;
+    std::shared_ptr<render::FontLibrary> font = render::FontLibrary::Open(render::FontLibrary::kDefaultFontPath, error);
+    EXPECT_NE(font, nullptr) << error;
+    fonts = font.get();
+    runtime.SetService<FontMetrics>(font);
+  }
+
+  // A label of font size 10 whose rectangle starts at (100, 500) and is 100 high.
   RichText& Label(const std::string& markup, float width) {
     engine::Element& e = runtime.screen().CreateRoot("label");
     e.SetRect({100, 500, width, 100});
@@ -24,12 +35,28 @@ class RichTextTest : public ::testing::Test {
     text.SetText(markup);
     return text;
   }
-  // The centre of the cell at `column` of `line`.
-  static Vec2 Cell(int column, int line) {
-    return {100 + static_cast<float>(column) * 6 + 3, 600 - static_cast<float>(line) * 12 - 6};
+  // The layout cell of the character at `index` of the shown text.
+  static engine::Rect CellOf(const RichText& text, int index) {
+    for (const RichText::Cell& cell : text.Layout()) {
+      if (cell.index == index) return cell.rect;
+    }
+    ADD_FAILURE() << "no cell for character " << index;
+    return {};
+  }
+  static Vec2 Centre(const RichText& text, int index) { return CellOf(text, index).Center(); }
+  // The line the character at `index` lies on, counted from the top.
+  static int LineOf(const RichText& text, int index) {
+    const engine::Rect cell = CellOf(text, index);
+    return static_cast<int>(std::lround((600 - (cell.y + cell.height)) / cell.height));
+  }
+  float Width(const std::string& text) {
+    float w = 0;
+    for (char c : text) w += fonts->Advance(static_cast<char32_t>(c), 10);
+    return w;
   }
 
   engine::Runtime runtime;
+  render::FontLibrary* fonts = nullptr;
 };
 
 TEST_F(RichTextTest, TheLinkUnderAPointIsFoundAmongTwo) {
@@ -40,19 +67,20 @@ TEST_F(RichTextTest, TheLinkUnderAPointIsFoundAmongTwo) {
   EXPECT_EQ(text.links()[0].text, "términos");
   EXPECT_EQ(text.links()[1].id, "info");
 
+  const engine::Rect line = CellOf(text, 9);
   struct Case {
     Vec2 point;
     int link;
   };
   const std::vector<Case> cases = {
-      {Cell(8, 0), 0},   // "t" of términos, after 8 characters
-      {Cell(15, 0), 0},  // its last letter
-      {Cell(16, 0), -1},  // the space after it
-      {Cell(22, 0), 1},  // "i" of información: code points, not bytes, count
-      {Cell(32, 0), 1},
-      {Cell(33, 0), -1},  // the full stop
-      {Cell(0, 0), -1},
-      {Cell(9, 1), -1},  // below the only line
+      {Centre(text, 8), 0},    // "t" of términos, after 8 characters
+      {Centre(text, 15), 0},   // its last letter
+      {Centre(text, 16), -1},  // the space after it
+      {Centre(text, 22), 1},   // "i" of información: code points, not bytes, count
+      {Centre(text, 32), 1},
+      {Centre(text, 33), -1},  // the full stop
+      {Centre(text, 0), -1},
+      {{line.Center().x, line.y - line.height / 2}, -1},  // below the only line
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text.FindIntersectingLink(c.point, nullptr), c.link) << c.point.x << "," << c.point.y;
@@ -60,18 +88,28 @@ TEST_F(RichTextTest, TheLinkUnderAPointIsFoundAmongTwo) {
 }
 
 TEST_F(RichTextTest, LinesWrapAtSpacesWithinTheLabelsWidth) {
-  // 60 wide: 10 cells a line. "aaaa bbbbbbb" does not fit, so the second word starts line 1;
-  // "cccc" does not fit after it, so it starts line 2.
-  RichText& text = Label("<link=a>aaaa</link> bbbbbbb <link=c>cccc</link>\n<link=d>d</link>", 60);
-  EXPECT_EQ(text.FindIntersectingLink(Cell(3, 0), nullptr), 0);
-  EXPECT_EQ(text.FindIntersectingLink(Cell(0, 2), nullptr), 1);
-  EXPECT_EQ(text.FindIntersectingLink(Cell(3, 2), nullptr), 1);
-  EXPECT_EQ(text.FindIntersectingLink(Cell(8, 1), nullptr), -1);
-  EXPECT_EQ(text.FindIntersectingLink(Cell(0, 3), nullptr), 2);
+  // Just wider than "bbbbbbb": "aaaa bbbbbbb" does not fit, so the second word starts line 1;
+  // "cccc" does not fit after it, so it starts line 2; "\n" puts "d" on line 3.
+  RichText& text = Label("<link=a>aaaa</link> bbbbbbb <link=c>cccc</link>\n<link=d>d</link>", Width("bbbbbbb") * 1.1f);
+  EXPECT_EQ(LineOf(text, 0), 0);
+  EXPECT_EQ(LineOf(text, 5), 1);
+  EXPECT_EQ(LineOf(text, 13), 2);
+  EXPECT_EQ(LineOf(text, 18), 3);
+  EXPECT_EQ(text.FindIntersectingLink(Centre(text, 3), nullptr), 0);
+  EXPECT_EQ(text.FindIntersectingLink(Centre(text, 13), nullptr), 1);
+  EXPECT_EQ(text.FindIntersectingLink(Centre(text, 16), nullptr), 1);
+  EXPECT_EQ(text.FindIntersectingLink(Centre(text, 11), nullptr), -1);
+  EXPECT_EQ(text.FindIntersectingLink(Centre(text, 18), nullptr), 2);
+  for (const RichText::Cell& cell : text.Layout()) {
+    EXPECT_NE(cell.index, 12) << "the space where line 1 breaks takes no cell";
+  }
 
-  RichText& narrow = Label("<link=long>abcdefgh</link>", 30);  // 5 cells: the word is broken
-  EXPECT_EQ(narrow.FindIntersectingLink(Cell(2, 1), nullptr), 0);
-  EXPECT_EQ(narrow.FindIntersectingLink(Cell(3, 1), nullptr), -1);
+  RichText& narrow = Label("<link=long>abcdefgh</link>", Width("abcde") + 0.5f);  // the word is broken
+  EXPECT_EQ(LineOf(narrow, 4), 0);
+  EXPECT_EQ(LineOf(narrow, 5), 1);
+  EXPECT_EQ(narrow.FindIntersectingLink(Centre(narrow, 7), nullptr), 0);
+  const engine::Rect last = CellOf(narrow, 7);
+  EXPECT_EQ(narrow.FindIntersectingLink({last.x + last.width * 2, last.Center().y}, nullptr), -1) << "past the end of line 1";
 }
 
 TEST_F(RichTextTest, MarkupTagsAreDroppedAndOtherTextShownAsWritten) {
@@ -95,7 +133,7 @@ TEST_F(RichTextTest, MarkupTagsAreDroppedAndOtherTextShownAsWritten) {
   }
   RichText& nested = Label("<link=uno>1<link=dos>2</link>3", 0);
   EXPECT_EQ(nested.links()[0].count, 1);
-  EXPECT_EQ(nested.FindIntersectingLink(Cell(2, 0), nullptr), -1);
+  EXPECT_EQ(nested.FindIntersectingLink(Centre(nested, 2), nullptr), -1);
 }
 
 TEST_F(RichTextTest, ACameraMapsTheScreenPointFirst) {
@@ -103,7 +141,7 @@ TEST_F(RichTextTest, ACameraMapsTheScreenPointFirst) {
   Camera& camera = runtime.screen().CreateRoot("camera").AddComponent<Camera>();
   camera.SetViewport({50, 100, 360, 640});
   camera.SetScale(2);
-  const Vec2 cell = Cell(0, 0);
+  const Vec2 cell = Centre(text, 0);
   EXPECT_EQ(text.FindIntersectingLink(cell, &camera), -1);
   EXPECT_EQ(text.FindIntersectingLink({cell.x * 2 + 50, cell.y * 2 + 100}, &camera), 0);
 }

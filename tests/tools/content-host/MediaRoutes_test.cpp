@@ -63,6 +63,13 @@ TEST_F(MediaRoutesTest, TheOnDemandPlaylistHasTenSegmentsOfTwoSecondsAndAnEnd) {
   EXPECT_EQ(segment->body.substr(0, 1), "G") << "an MPEG-TS packet begins with its sync byte";
 }
 
+TEST_F(MediaRoutesTest, TheCataloguesStreamAddressesPlayTheTestMedia) {
+  EXPECT_EQ(client.Get("/streams/100042/sd.mp4")->body, FileOf("video.mp4"));
+  EXPECT_EQ(client.Get("/streams/100042/hls/index.m3u8")->body, FileOf("vod.m3u8"));
+  EXPECT_EQ(client.Get("/streams/100042/hls/vod-03.ts")->body, FileOf("vod-03.ts"));
+  EXPECT_EQ(client.Get("/streams/100042/hls/../../media/video.mp4")->status, 404);
+}
+
 TEST_F(MediaRoutesTest, TheFaultsAre404sATruncatedFileAPlaylistOfMissingSegmentsAndNotMedia) {
   EXPECT_EQ(client.Get("/media/missing.mp4")->status, 404);
   EXPECT_EQ(client.Get("/media/..%2Fcomplete")->status, 404);

@@ -1,0 +1,350 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stb_dxt.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Element.h"
+#include "platform/engine/Runtime.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ColorRect.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextureUploader.h"
+#include "platform/ui/Toggle.h"
+
+namespace vitrina::render {
+namespace {
+
+using engine::Color;
+using engine::Element;
+using Pixel = std::array<std::uint8_t, 4>;
+
+// A 200x200 headless screen, drawn by a real frame of the runtime and read back.
+class DrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start({}); }
+
+  void Start(const Renderer::Options& options) {
+    runtime.screenSettings().width = 200;
+    runtime.screenSettings().height = 200;
+    Renderer::Options headless = options;
+    headless.headless = true;
+    std::string error;
+    renderer = Renderer::Install(runtime, headless, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    ui::EventSystem::Install(runtime);
+  }
+
+  Element& Rect(Element* parent, engine::Rect rect, Color color) {
+    Element& e = parent != nullptr ? parent->CreateChild("rect") : runtime.screen().CreateRoot("rect");
+    e.SetRect(rect);
+    e.AddComponent<ui::ColorRect>().SetColor(color);
+    return e;
+  }
+  Pixel At(int x, int y) { return renderer->PixelAt(x, y); }
+  // Pixels in the rectangle whose red channel is above 128.
+  int LitIn(int x0, int y0, int x1, int y1) {
+    const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+    int lit = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) lit += pixels[static_cast<std::size_t>(y * 200 + x) * 4] > 128;
+    }
+    return lit;
+  }
+
+  engine::Runtime runtime;
+  std::shared_ptr<Renderer> renderer;
+};
+
+MATCHER_P2(Near, expected, tolerance, "") {
+  for (int i = 0; i < 4; ++i) {
+    if (std::abs(int(arg[i]) - int(expected[i])) > tolerance) return false;
+  }
+  return true;
+}
+
+TEST_F(DrawingTest, LaterSiblingsDrawOnTopAndOpacityMultipliesDownTheTree) {
+  Element& back = Rect(nullptr, {0, 0, 200, 200}, {0, 0, 0, 1});
+  Rect(&back, {10, 10, 100, 100}, {1, 0, 0, 1});
+  Rect(&back, {60, 60, 100, 100}, {0, 1, 0, 1});
+  Element& faded = Rect(&back, {0, 170, 200, 30}, {1, 1, 1, 1});
+  faded.SetOpacity(0.5f);
+  Element& fainter = Rect(&faded, {100, 0, 100, 30}, {1, 1, 1, 1});
+  fainter.SetOpacity(0.5f);
+  Rect(&back, {180, 0, 20, 20}, {1, 1, 1, 1}).SetActive(false);
+  runtime.Step();
+
+  EXPECT_THAT(At(30, 30), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(80, 80), Near(Pixel{0, 255, 0, 255}, 1)) << "the later sibling covers the earlier";
+  EXPECT_THAT(At(150, 150), Near(Pixel{0, 255, 0, 255}, 1));
+  EXPECT_THAT(At(50, 185), Near(Pixel{128, 128, 128, 255}, 2));
+  // Over its half-white parent, a quarter-opaque white: 128 + (255 - 128) / 4.
+  EXPECT_THAT(At(150, 185), Near(Pixel{160, 160, 160, 255}, 2));
+  EXPECT_THAT(At(190, 10), Near(Pixel{0, 0, 0, 255}, 0)) << "inactive elements are not drawn";
+}
+
+TEST_F(DrawingTest, AMaskClipsWhatLiesUnderItButNotItsOwnGraphic) {
+  Element& view = Rect(nullptr, {50, 50, 100, 100}, {0, 0, 1, 1});
+  view.AddComponent<ui::RectMask>();
+  Element& content = Rect(&view, {-40, 20, 180, 60}, {1, 0, 0, 1});
+  Rect(&content, {0, -20, 20, 100}, {0, 1, 0, 1});  // a grandchild reaching out of the mask too
+  Rect(nullptr, {0, 0, 200, 20}, {1, 1, 0, 1});
+  runtime.Step();
+
+  EXPECT_THAT(At(100, 100), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(30, 100), Near(Pixel{0, 0, 0, 255}, 0)) << "content left of the mask is cut";
+  EXPECT_THAT(At(170, 100), Near(Pixel{0, 0, 0, 255}, 0));
+  EXPECT_THAT(At(55, 60), Near(Pixel{0, 0, 255, 255}, 1)) << "the mask's own graphic shows";
+  EXPECT_THAT(At(60, 45), Near(Pixel{0, 0, 0, 255}, 0)) << "the grandchild is cut below the mask";
+  EXPECT_THAT(At(100, 10), Near(Pixel{255, 255, 0, 255}, 1)) << "later roots draw unclipped";
+}
+
+TEST_F(DrawingTest, WidgetsTintTheirGraphicByState) {
+  Element& button = Rect(nullptr, {0, 0, 100, 100}, {1, 1, 1, 1});
+  ui::Button& b = button.AddComponent<ui::Button>();
+  b.normalColor = {1, 0, 0, 1};
+  b.pressedColor = {0, 0, 1, 1};
+  Element& toggle = Rect(nullptr, {100, 0, 100, 100}, {1, 1, 1, 1});
+  ui::Toggle& t = toggle.AddComponent<ui::Toggle>();
+  t.normalColor = {0.5f, 0.5f, 0.5f, 1};
+  t.onColor = {0, 1, 0, 1};
+  Element& off = Rect(nullptr, {0, 100, 100, 100}, {1, 1, 1, 1});
+  ui::Button& disabled = off.AddComponent<ui::Button>();
+  disabled.SetInteractable(false);
+  disabled.disabledColor = {1, 1, 0, 1};
+
+  runtime.Step();
+  EXPECT_THAT(At(50, 50), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(150, 50), Near(Pixel{128, 128, 128, 255}, 1));
+  EXPECT_THAT(At(50, 150), Near(Pixel{255, 255, 0, 255}, 1));
+
+  runtime.input().QueuePointer({engine::PointerSample::Phase::Down, 0, {50, 50}});
+  t.SetIsOn(true);
+  runtime.Step();
+  EXPECT_THAT(At(50, 50), Near(Pixel{0, 0, 255, 255}, 1)) << "held down";
+  EXPECT_THAT(At(150, 50), Near(Pixel{0, 255, 0, 255}, 1)) << "on";
+  runtime.input().QueuePointer({engine::PointerSample::Phase::Up, 0, {50, 50}});
+  runtime.Step();
+  EXPECT_THAT(At(50, 50), Near(Pixel{255, 0, 0, 255}, 1)) << "released";
+}
+
+// A 2x2 RGBA picture (red, green over blue, white) and the same as 8x8 BC1 blocks of one colour
+// per 4x4 quarter.
+const std::array<Pixel, 4> kQuarters{Pixel{255, 0, 0, 255}, Pixel{0, 255, 0, 255}, Pixel{0, 0, 255, 255}, Pixel{255, 255, 255, 255}};
+
+std::vector<std::uint8_t> Bc1Quarters() {
+  std::vector<std::uint8_t> blocks;
+  for (const Pixel& colour : kQuarters) {
+    std::array<std::uint8_t, 64> pixels;
+    for (int i = 0; i < 16; ++i) std::copy(colour.begin(), colour.end(), pixels.begin() + i * 4);
+    std::array<std::uint8_t, 8> block;
+    stb_compress_dxt_block(block.data(), pixels.data(), 0, STB_DXT_HIGHQUAL);
+    blocks.insert(blocks.end(), block.begin(), block.end());
+  }
+  return blocks;
+}
+
+// Parameter: whether BC1 may stay compressed on the GPU (false: the decoding path).
+class PictureDrawingTest : public DrawingTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Renderer::Options options;
+    options.compressedTextures = GetParam();
+    Start(options);
+  }
+};
+
+TEST_P(PictureDrawingTest, PicturesShowTheirTopRowAtTheTopInRgbaAndBc1) {
+  auto& uploader = *runtime.Service<ui::TextureUploader>();
+  std::string error;
+  std::vector<std::uint8_t> rgba;
+  for (const Pixel& p : kQuarters) rgba.insert(rgba.end(), p.begin(), p.end());
+  auto plain = uploader.UploadRgba8(2, 2, rgba, error);
+  auto blocks = uploader.UploadBc1(8, 8, Bc1Quarters(), error);
+  ASSERT_TRUE(plain && blocks) << error;
+  EXPECT_EQ(blocks->compressed(), GetParam());
+
+  Element& left = runtime.screen().CreateRoot("rgba");
+  left.SetRect({0, 0, 100, 200});
+  left.AddComponent<ui::Picture>().SetTexture(plain);
+  Element& right = runtime.screen().CreateRoot("bc1");
+  right.SetRect({100, 0, 100, 100});
+  right.AddComponent<ui::Picture>().SetTexture(blocks);
+  Element& kept = runtime.screen().CreateRoot("kept");
+  kept.SetRect({100, 100, 100, 50});
+  ui::Picture& aspect = kept.AddComponent<ui::Picture>();
+  aspect.SetTexture(blocks);
+  aspect.SetPreserveAspect(true);
+  aspect.SetColor({1, 1, 1, 0.5f});
+  runtime.Step();
+
+  // Stretched: each texel covers a quarter; the first row of the picture is the top.
+  EXPECT_THAT(At(10, 190), Near(kQuarters[0], 1));
+  EXPECT_THAT(At(90, 190), Near(kQuarters[1], 1));
+  EXPECT_THAT(At(10, 10), Near(kQuarters[2], 1));
+  EXPECT_THAT(At(90, 10), Near(kQuarters[3], 1));
+  EXPECT_THAT(At(110, 90), Near(kQuarters[0], 8));
+  EXPECT_THAT(At(190, 90), Near(kQuarters[1], 8));
+  EXPECT_THAT(At(110, 10), Near(kQuarters[2], 8));
+  EXPECT_THAT(At(190, 10), Near(kQuarters[3], 8));
+  // Kept square: 50x50 in the middle of 100x50, at half opacity; black bars beside it.
+  EXPECT_THAT(At(110, 125), Near(Pixel{0, 0, 0, 255}, 0));
+  EXPECT_THAT(At(130, 145), Near(Pixel{128, 0, 0, 255}, 8));
+  EXPECT_THAT(At(170, 105), Near(Pixel{128, 128, 128, 255}, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(CompressedOrDecoded, PictureDrawingTest, ::testing::Bool());
+
+TEST_F(DrawingTest, TextIsDrawnInsideItsRectangleAsAligned) {
+  struct Case {
+    ui::HorizontalAlignment horizontal;
+    int expectedCentre;  // of the lit columns
+  };
+  for (const Case c : {Case{ui::HorizontalAlignment::Left, 0}, Case{ui::HorizontalAlignment::Center, 100},
+                       Case{ui::HorizontalAlignment::Right, 200}}) {
+    Element& label = runtime.screen().CreateRoot("label");
+    label.SetRect({20, 80, 160, 40});
+    ui::Text& text = label.AddComponent<ui::Text>();
+    text.SetText("¿Añadir canción?");  // wider than the rectangle: cut with "…"
+    text.SetFontSize(24);
+    text.SetColor({1, 0, 0, 1});
+    text.SetLayout({c.horizontal, ui::VerticalAlignment::Middle, false, true});
+    runtime.Step();
+
+    EXPECT_EQ(LitIn(0, 0, 200, 80) + LitIn(0, 120, 200, 200) + LitIn(0, 80, 20, 120) + LitIn(180, 80, 200, 120), 0)
+        << "nothing outside the rectangle";
+    EXPECT_GT(LitIn(20, 80, 180, 120), 150);
+    int first = 200, last = -1;
+    for (int x = 20; x < 180; ++x) {
+      if (LitIn(x, 80, x + 1, 120) > 0) {
+        first = std::min(first, x);
+        last = x;
+      }
+    }
+    if (c.horizontal == ui::HorizontalAlignment::Left) {
+      EXPECT_LE(first, 24);
+    } else if (c.horizontal == ui::HorizontalAlignment::Right) {
+      EXPECT_GE(last, 174);
+    } else {
+      EXPECT_NEAR((first + last) / 2.0, c.expectedCentre, 6);
+    }
+    runtime.screen().Destroy(label);
+    runtime.Step();
+  }
+}
+
+TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
+  Element& label = runtime.screen().CreateRoot("label");
+  label.SetRect({10, 60, 180, 80});
+  ui::RichText& text = label.AddComponent<ui::RichText>();
+  text.SetFontSize(20);
+  text.SetColor({1, 0, 0, 1});
+  text.SetText("Ver el <link=terms>aviso</link> legal");
+  runtime.Step();
+
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (const ui::RichText::Cell& cell : text.Layout()) {
+    if (cell.index < text.links()[0].first || cell.index >= text.links()[0].first + text.links()[0].count) continue;
+    x0 = std::min(x0, cell.rect.x);
+    x1 = std::max(x1, cell.rect.x + cell.rect.width);
+    y0 = std::min(y0, cell.rect.y);
+    y1 = std::max(y1, cell.rect.y + cell.rect.height);
+  }
+  ASSERT_LT(x0, x1);
+  const int inside = LitIn(int(x0), int(y0), int(x1), int(y1));
+  EXPECT_GT(inside, 60) << "the word is drawn inside its hit box";
+  // Every lit pixel of the hit box's columns, tapped, finds the link.
+  int found = 0, tried = 0;
+  const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+  for (int y = int(y0); y < int(y1); ++y) {
+    for (int x = int(x0) + 1; x < int(x1) - 1; ++x) {
+      if (pixels[static_cast<std::size_t>(y * 200 + x) * 4] <= 128) continue;
+      ++tried;
+      found += text.FindIntersectingLink({x + 0.5f, y + 0.5f}, nullptr) == 0;
+    }
+  }
+  EXPECT_EQ(found, tried);
+  EXPECT_EQ(text.FindIntersectingLink({x0 - 30, (y0 + y1) / 2}, nullptr), -1) << "the word before the link";
+}
+
+TEST_F(DrawingTest, RotationTurnsAnElementAboutItsPivot) {
+  Element& bar = Rect(nullptr, {50, 90, 100, 20}, {1, 0, 0, 1});
+  runtime.Step();
+  EXPECT_THAT(At(140, 100), Near(Pixel{255, 0, 0, 255}, 1));
+  bar.SetRotation(90);  // about its centre: now standing upright
+  runtime.Step();
+  EXPECT_THAT(At(140, 100), Near(Pixel{0, 0, 0, 255}, 0));
+  EXPECT_THAT(At(100, 140), Near(Pixel{255, 0, 0, 255}, 1));
+  bar.SetPivot({0, 0});
+  bar.SetRotation(180);  // about its lower-left corner: to the left of and below it
+  runtime.Step();
+  EXPECT_THAT(At(20, 80), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(100, 100), Near(Pixel{0, 0, 0, 255}, 0));
+}
+
+TEST_F(DrawingTest, ATextFieldShowsItsPlaceholderTextAndCaret) {
+  Element& field = Rect(nullptr, {0, 80, 200, 40}, {1, 1, 1, 1});
+  ui::TextInput& input = field.AddComponent<ui::TextInput>();
+  input.placeholderColor = {1, 0, 0, 1};
+  input.textColor = {0, 0, 1, 1};
+  input.SetPlaceholder("Buscar");
+  auto count = [&](auto match) {
+    const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+    int n = 0;
+    for (int y = 80; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) n += match(&pixels[static_cast<std::size_t>(y * 200 + x) * 4]);
+    }
+    return n;
+  };
+  auto reddish = [](const std::uint8_t* p) { return p[0] > 200 && p[2] < 150; };
+  auto bluish = [](const std::uint8_t* p) { return p[2] > 200 && p[0] < 150; };
+  runtime.Step();
+  EXPECT_GT(count(reddish), 20) << "the placeholder while empty";
+  EXPECT_EQ(count(bluish), 0);
+
+  input.SetText("hola");
+  runtime.Step();
+  EXPECT_EQ(count(reddish), 0);
+  const int plain = count(bluish);
+  EXPECT_GT(plain, 20);
+  input.Focus();
+  runtime.Step();  // early in the caret's blink: shown
+  EXPECT_GT(count(bluish), plain) << "the caret";
+  input.EndEdit();
+  input.SetPassword(true);
+  runtime.Step();
+  EXPECT_NE(count(bluish), plain) << "bullets in place of the letters";
+}
+
+TEST(RendererStartTest, MissingPartsAreErrorsNamingThem) {
+  engine::Runtime runtime;
+  std::string error;
+  Renderer::Options noFont;
+  noFont.headless = true;
+  noFont.fontPath = "/nonexistent/Font.ttf";
+  EXPECT_EQ(Renderer::Install(runtime, noFont, error), nullptr);
+  EXPECT_NE(error.find("no font: cannot open /nonexistent/Font.ttf"), std::string::npos) << error;
+  EXPECT_EQ(runtime.Service<ui::TextureUploader>(), nullptr);
+
+  error.clear();
+  Renderer::Options badShader;
+  badShader.headless = true;
+  badShader.fragmentShader = "void main() { gl_FragColor = undefined; }";
+  EXPECT_EQ(Renderer::Install(runtime, badShader, error), nullptr);
+  EXPECT_NE(error.find("no shader: the fragment shader does not compile"), std::string::npos) << error;
+  EXPECT_EQ(runtime.Service<engine::FrameCapture>(), nullptr);
+}
+
+}  // namespace
+}  // namespace vitrina::render
