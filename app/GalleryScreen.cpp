@@ -172,7 +172,8 @@ void BuildGalleryScreen(engine::Screen& screen) {
   ui::Text& taps = Label(page.Add(root, "Taps", m + 160 * u, y, col - 160 * u, 36 * u), "Sin pulsar", 12 * u, kWhite,
                          {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true});
   auto count = std::make_shared<int>(0);
-  tap.onClick.Subscribe([&taps, count] { taps.SetText("Pulsado " + std::to_string(++*count) + " veces"); });
+  tap.onClick.Subscribe([&taps, count] { ++*count;
+    taps.SetText("Pulsado " + std::to_string(*count) + (*count == 1 ? " vez" : " veces")); });
   y += 46 * u;
 
   // Three toggles, one of them on.

@@ -10,6 +10,7 @@
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "GalleryScreen.h"
+#include "account/LoginSettings.h"
 #include "account/PlayerData.h"
 #include "account/WebLinks.h"
 #include "catalogue/API.h"
@@ -154,6 +155,8 @@ int RunVitrina(const std::vector<std::string>& args) {
   runtime.SetService(preferences);
   runtime.SetService(credentials);
   PlayerData::MoveLegacyPassword();
+  // Browsing needs no account: a login setting that is missing is named once and the start goes on.
+  for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Info("warning: " + problem);
   auto app_settings = std::make_shared<AppSettings>(std::move(*settings.settings));
   net::ClientLimits limits;
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");

@@ -58,6 +58,7 @@ void RubricSelector::RefreshList() {
     }
     if (rubricButtons.front()->toggle != nullptr) rubricButtons.front()->toggle->SetIsOn(true);
   }
+  if (afterRefresh) afterRefresh(*this);
   refreshing = false;
 }
 

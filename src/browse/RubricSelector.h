@@ -38,10 +38,13 @@ class RubricSelector : public engine::Component {
   ui::ScrollView* scroll = nullptr;
   ButtonTemplate buttonTemplate;
   ButtonTemplate drawerButtonTemplate;
+  // Set by the screen construction (may be empty): run at the end of every RefreshList, after the
+  // stored rubrics' buttons and the choice of the first; the live-TV entry is added there.
+  std::function<void(RubricSelector&)> afterRefresh;
 
-  // Replaces both sets with one button per stored rubric, in the store's order, and makes the
-  // first rubric the video list's current one, its bar button on. With no rubric stored, or no
-  // store, both sets are left empty (the latter logged).
+  // Replaces both sets with one button per stored rubric, in the store's order, makes the first
+  // rubric the video list's current one, its bar button on, then runs afterRefresh. With no rubric
+  // stored, or no store, no stored rubric gets a button (the latter logged).
   void RefreshList();
   // Adds the live-TV entry (Id 1, "TV", order 8, now): it lives only in the bar and the drawer.
   void AddTVRub();

@@ -8,6 +8,7 @@
 #include "browse/VideoCell.h"
 #include "catalogue/Video.h"
 #include "live/PhotoViewManager.h"
+#include "live/VideoStreamingManager.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/CellTemplate.h"
@@ -66,7 +67,13 @@ void ScrollerController::ChangeRubrik(int rubrica, bool drawer) {
     if (videoStreaming != nullptr) videoStreaming->SetActive(true);
     return;
   }
-  if (videoStreaming != nullptr) videoStreaming->SetActive(false);
+  if (videoStreaming != nullptr) {
+    if (auto* live = videoStreaming->GetComponent<VideoStreamingManager>()) {
+      live->_Reset();
+    } else {
+      videoStreaming->SetActive(false);
+    }
+  }
   Load(idActual);
   if (!_data.empty()) {
     RefreshItems();

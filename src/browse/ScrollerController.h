@@ -37,7 +37,8 @@ class ScrollerController : public engine::Component, public ui::ListDataSource, 
   // The current rubric's videos, in link order; empty before the first load.
   std::vector<std::shared_ptr<const Video>> _data;
   // Set by the screen construction. photoScroller may be null (no carousel); videoStreaming is the
-  // live channel panel (may be null); viewSwitch the view-switch button, listImage its icon.
+  // live channel panel (may be null; its VideoStreamingManager, if any, is reset whenever another
+  // rubric is chosen); viewSwitch the view-switch button, listImage its icon.
   ui::RecyclingListView* scroller = nullptr;
   PhotoViewManager* photoScroller = nullptr;
   RubricSelector* rubricsS = nullptr;

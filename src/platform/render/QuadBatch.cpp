@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <tuple>
 
 #include "platform/render/ShaderProgram.h"
 
@@ -26,7 +28,6 @@ QuadBatch::QuadBatch() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &vertexBuffer_);
-  vertices_.reserve(kMaxQuads * 4);
 }
 
 QuadBatch::~QuadBatch() {
@@ -39,8 +40,8 @@ void QuadBatch::Begin(const ShaderProgram& shader, int width, int height) {
   shader.Use(width, height);
   counters_ = {};
   vertices_.clear();
+  items_.clear();
   boundTexture_ = 0;
-  texture_ = 0;
   scissor_ = appliedScissor_ = {};
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
@@ -50,9 +51,23 @@ void QuadBatch::Begin(const ShaderProgram& shader, int width, int height) {
 
 void QuadBatch::Add(unsigned texture, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft, engine::Vec2 uvUpperRight,
                     engine::Color color) {
-  if (texture != texture_ || scissor_ != appliedScissor_ || vertices_.size() >= kMaxQuads * 4) {
-    Flush();
-    texture_ = texture;
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const engine::Vec2& p : corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const std::size_t quad = vertices_.size() / 4;
+  if (!items_.empty() && items_.back().texture == texture && items_.back().scissor == scissor_) {
+    Item& item = items_.back();
+    ++item.quads;
+    item.x0 = std::min(item.x0, x0);
+    item.y0 = std::min(item.y0, y0);
+    item.x1 = std::max(item.x1, x1);
+    item.y1 = std::max(item.y1, y1);
+  } else {
+    items_.push_back({texture, scissor_, quad, 1, x0, y0, x1, y1, 0});
   }
   const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
   const std::array<engine::Vec2, 4> uvs{uvLowerLeft, engine::Vec2{uvUpperRight.x, uvLowerLeft.y}, uvUpperRight,
@@ -61,19 +76,71 @@ void QuadBatch::Add(unsigned texture, const std::array<engine::Vec2, 4>& corners
   ++counters_.quads;
 }
 
-void QuadBatch::SetScissor(const Scissor& scissor) { scissor_ = scissor; }
-
 void QuadBatch::Flush() {
-  if (!vertices_.empty()) {
-    if (texture_ != boundTexture_) {
-      glBindTexture(GL_TEXTURE_2D, texture_);
-      boundTexture_ = texture_;
-      ++counters_.textureBinds;
+  if (items_.empty()) return;
+  // Each item's depth: past every earlier item it overlaps, and one further past those of another
+  // texture or scissor. Items of one depth can then be drawn in any order of keys.
+  const bool reorder = items_.size() <= kMaxReorderedItems;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    item.depth = reorder ? 0 : i;
+    for (std::size_t j = 0; reorder && j < i; ++j) {
+      const Item& earlier = items_[j];
+      if (earlier.x1 <= item.x0 || item.x1 <= earlier.x0 || earlier.y1 <= item.y0 || item.y1 <= earlier.y0) continue;
+      const bool sameKey = earlier.texture == item.texture && earlier.scissor == item.scissor;
+      item.depth = std::max(item.depth, earlier.depth + (sameKey ? 0 : 1));
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  }
+  std::vector<std::size_t> order(items_.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto key = [this](std::size_t i) {
+    const Item& item = items_[i];
+    return std::make_tuple(item.depth, item.texture, item.scissor.enabled, item.scissor.x, item.scissor.y, item.scissor.width,
+                           item.scissor.height, i);
+  };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+
+  ordered_.clear();
+  std::size_t runStart = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Item& item = items_[order[k]];
+    if (k > 0) {
+      const Item& previous = items_[order[k - 1]];
+      if (previous.texture != item.texture || previous.scissor != item.scissor) {
+        Draw(previous.texture, previous.scissor, runStart, ordered_.size() / 4 - runStart);
+        runStart = ordered_.size() / 4;
+      }
+    }
+    ordered_.insert(ordered_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(item.firstQuad * 4),
+                    vertices_.begin() + static_cast<std::ptrdiff_t>((item.firstQuad + item.quads) * 4));
+  }
+  const Item& last = items_[order.back()];
+  Draw(last.texture, last.scissor, runStart, ordered_.size() / 4 - runStart);
+  vertices_.clear();
+  items_.clear();
+}
+
+void QuadBatch::Draw(unsigned texture, const Scissor& scissor, std::size_t firstQuad, std::size_t quads) {
+  if (scissor != appliedScissor_) {
+    if (scissor.enabled) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(scissor.x, scissor.y, std::max(0, scissor.width), std::max(0, scissor.height));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    appliedScissor_ = scissor;
+  }
+  if (texture != boundTexture_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+    ++counters_.textureBinds;
+  }
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  for (std::size_t done = 0; done < quads;) {
+    const std::size_t n = std::min(kMaxQuads, quads - done);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), ordered_.data() + (firstQuad + done) * 4, GL_STREAM_DRAW);
     glEnableVertexAttribArray(static_cast<GLuint>(shader_->positionAttribute()));
     glVertexAttribPointer(static_cast<GLuint>(shader_->positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(static_cast<GLuint>(shader_->uvAttribute()));
@@ -82,18 +149,9 @@ void QuadBatch::Flush() {
     glEnableVertexAttribArray(static_cast<GLuint>(shader_->colorAttribute()));
     glVertexAttribPointer(static_cast<GLuint>(shader_->colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
     ++counters_.drawCalls;
-    vertices_.clear();
-  }
-  if (scissor_ != appliedScissor_) {
-    if (scissor_.enabled) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(scissor_.x, scissor_.y, std::max(0, scissor_.width), std::max(0, scissor_.height));
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    appliedScissor_ = scissor_;
+    done += n;
   }
 }
 

@@ -18,8 +18,10 @@ struct Scissor {
   friend bool operator==(const Scissor&, const Scissor&) = default;
 };
 
-// Quads gathered in drawing order and sent in as few draw calls as the order allows: a call ends
-// where the texture or the scissor changes, or the buffer is full. Current context only.
+// Quads gathered for a frame and sent in few draw calls. Each run of quads added one after another
+// with the same texture and scissor is an item. At Flush, an item may move before earlier items it
+// does not overlap, so that items of one texture and scissor are drawn together; an item is never
+// drawn before an earlier item it overlaps, so what lies on top stays on top. Current context only.
 class QuadBatch {
  public:
   struct Counters {
@@ -39,7 +41,9 @@ class QuadBatch {
   // upper-right corners.
   void Add(unsigned texture, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft, engine::Vec2 uvUpperRight,
            engine::Color color);
-  void SetScissor(const Scissor& scissor);
+  // The scissor of the quads added from now on.
+  void SetScissor(const Scissor& scissor) { scissor_ = scissor; }
+  // Draws what was added since Begin or the last Flush.
   void Flush();
   const Counters& counters() const { return counters_; }
 
@@ -48,13 +52,26 @@ class QuadBatch {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
   };
+  struct Item {
+    unsigned texture;
+    Scissor scissor;
+    std::size_t firstQuad;
+    std::size_t quads;
+    float x0, y0, x1, y1;  // bounds in target pixels
+    std::size_t depth;
+  };
   static constexpr std::size_t kMaxQuads = 16384;
+  // Above this many items, they are drawn in the order they came (the overlap tests grow as its square).
+  static constexpr std::size_t kMaxReorderedItems = 1024;
+
+  void Draw(unsigned texture, const Scissor& scissor, std::size_t firstQuad, std::size_t quads);
 
   const ShaderProgram* shader_ = nullptr;
   std::vector<Vertex> vertices_;
+  std::vector<Vertex> ordered_;
+  std::vector<Item> items_;
   unsigned indexBuffer_ = 0;
   unsigned vertexBuffer_ = 0;
-  unsigned texture_ = 0;
   unsigned boundTexture_ = 0;
   Scissor scissor_;
   Scissor appliedScissor_;

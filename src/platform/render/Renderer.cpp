@@ -248,7 +248,9 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
     DrawText(text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
   }
   if (const ui::RichText* rich = Enabled<ui::RichText>(element)) {
-    DrawText(rich->visibleText(), rich->fontSize(), toTarget, box, Faded(rich->color(), opacity), ui::RichText::kLayout);
+    const engine::Color plain = Faded(rich->color(), opacity), link = Faded(rich->linkColor(), opacity);
+    DrawText(rich->visibleText(), rich->fontSize(), toTarget, box, plain, ui::RichText::kLayout,
+             [&](int index) { return rich->LinkAt(index) >= 0 ? link : plain; });
   }
   if (const ui::Slider* slider = Enabled<ui::Slider>(element)) {
     const float h = box.height;
@@ -305,7 +307,7 @@ void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget,
 }
 
 void Renderer::DrawText(const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box, engine::Color color,
-                        const ui::TextLayoutOptions& layout) {
+                        const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf) {
   if (text.empty() || color.a <= 0) return;
   const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, text, box, fontSize, ScaleOf(toTarget), layout);
   const float u = placed.unitsPerPixel;
@@ -314,17 +316,19 @@ void Renderer::DrawText(const std::string& text, float fontSize, const Affine& t
     if (glyph.texture == 0) continue;
     const float top = g.cell.y + g.cell.height;
     const engine::Rect quad{g.cell.x + glyph.left * u, top - glyph.height * u, glyph.width * u, glyph.height * u};
-    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight, color);
+    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight, colorOf ? colorOf(g.index) : color);
   }
 }
 
 engine::Vec2 Renderer::WindowToScreen(float x, float y) const {
+  const engine::ScreenSettings& s = runtime_.screenSettings();
+  const float sw = static_cast<float>(std::max(1, s.width)), sh = static_cast<float>(std::max(1, s.height));
   int ww = 0, wh = 0;
   SDL_GetWindowSize(context_->window(), &ww, &wh);
-  if (ww <= 0 || wh <= 0 || width_ <= 0 || height_ <= 0) return {x, static_cast<float>(height_) - y};
-  const float fit = std::min(static_cast<float>(ww) / width_, static_cast<float>(wh) / height_);
-  const float left = (ww - width_ * fit) / 2, top = (wh - height_ * fit) / 2;
-  return {(x - left) / fit, height_ - (y - top) / fit};
+  if (ww <= 0 || wh <= 0) return {x, sh - y};
+  const float fit = std::min(static_cast<float>(ww) / sw, static_cast<float>(wh) / sh);
+  const float left = (static_cast<float>(ww) - sw * fit) / 2, top = (static_cast<float>(wh) - sh * fit) / 2;
+  return {(x - left) / fit, sh - (y - top) / fit};
 }
 
 void Renderer::Present() {

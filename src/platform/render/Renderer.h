@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,7 +91,7 @@ class Renderer : public engine::FrameCapture {
   void DrawElement(const engine::Element& element, const engine::Transform2D& canvasToTarget, float opacity, const Scissor& clip);
   void DrawGraphics(const engine::Element& element, const engine::Transform2D& toTarget, float opacity, const Scissor& clip);
   void DrawText(const std::string& text, float fontSize, const engine::Transform2D& toTarget, engine::Rect box, engine::Color color,
-                const ui::TextLayoutOptions& layout);
+                const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf = {});
   void DrawTextInput(const ui::TextInput& input, const engine::Transform2D& toTarget, engine::Rect box, float opacity,
                      const Scissor& clip);
   void Fill(const engine::Transform2D& toTarget, engine::Rect local, engine::Color color);

@@ -110,11 +110,14 @@ int RichText::FindIntersectingLink(engine::Vec2 screenPoint, const Camera* camer
   if (toCanvas.Determinant() == 0) return -1;
   const engine::Vec2 point = toCanvas.Inverse().Apply(Camera::ScreenToCanvas(camera, screenPoint));
   for (const Cell& cell : LocalLayout()) {
-    if (!cell.rect.Contains(point)) continue;
-    for (std::size_t l = 0; l < links_.size(); ++l) {
-      if (cell.index >= links_[l].first && cell.index < links_[l].first + links_[l].count) return static_cast<int>(l);
-    }
-    return -1;
+    if (cell.rect.Contains(point)) return LinkAt(cell.index);
+  }
+  return -1;
+}
+
+int RichText::LinkAt(int index) const {
+  for (std::size_t l = 0; l < links_.size(); ++l) {
+    if (index >= links_[l].first && index < links_[l].first + links_[l].count) return static_cast<int>(l);
   }
   return -1;
 }

@@ -50,6 +50,11 @@ class RichText : public engine::Component {
   void SetFontSize(float size) { fontSize_ = size; }
   engine::Color color() const { return color_; }
   void SetColor(engine::Color color) { color_ = color; }
+  // The colour of the links' text.
+  engine::Color linkColor() const { return linkColor_; }
+  void SetLinkColor(engine::Color color) { linkColor_ = color; }
+  // The index in links() of the link holding the character at `index` of the shown text, or -1.
+  int LinkAt(int index) const;
 
   const std::vector<Link>& links() const { return links_; }
   std::vector<Cell> Layout() const;
@@ -67,6 +72,7 @@ class RichText : public engine::Component {
   std::vector<Link> links_;
   float fontSize_ = 24;
   engine::Color color_{1, 1, 1, 1};
+  engine::Color linkColor_{0.45f, 0.7f, 1, 1};
 };
 
 }  // namespace vitrina::ui

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <stb_dxt.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -249,7 +251,8 @@ TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   label.SetRect({10, 60, 180, 80});
   ui::RichText& text = label.AddComponent<ui::RichText>();
   text.SetFontSize(20);
-  text.SetColor({1, 0, 0, 1});
+  text.SetColor({0, 1, 0, 1});
+  text.SetLinkColor({1, 0, 0, 1});  // only the link's letters are red
   text.SetText("Ver el <link=terms>aviso</link> legal");
   runtime.Step();
 
@@ -264,6 +267,7 @@ TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   ASSERT_LT(x0, x1);
   const int inside = LitIn(int(x0), int(y0), int(x1), int(y1));
   EXPECT_GT(inside, 60) << "the word is drawn inside its hit box";
+  EXPECT_EQ(LitIn(0, 0, 200, 200), inside) << "and nowhere else";
   // Every lit pixel of the hit box's columns, tapped, finds the link.
   int found = 0, tried = 0;
   const std::vector<std::uint8_t> pixels = renderer->ReadPixels();
@@ -276,6 +280,40 @@ TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   }
   EXPECT_EQ(found, tried);
   EXPECT_EQ(text.FindIntersectingLink({x0 - 30, (y0 + y1) / 2}, nullptr), -1) << "the word before the link";
+}
+
+TEST_F(DrawingTest, CellsAreDrawnInOneCallPerTextureWhatOverlapsStaysOnTop) {
+  auto& uploader = *runtime.Service<ui::TextureUploader>();
+  std::string error;
+  auto red = uploader.UploadRgba8(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255}, error);
+  auto blue = uploader.UploadRgba8(1, 1, std::vector<std::uint8_t>{0, 0, 255, 255}, error);
+  // Six cells side by side, each a grey background under a picture, red and blue in turn.
+  for (int i = 0; i < 6; ++i) {
+    Element& cell = Rect(nullptr, {static_cast<float>(i) * 30, 0, 28, 100}, {0.5f, 0.5f, 0.5f, 1});
+    Element& picture = cell.CreateChild("picture");
+    picture.SetRect({4, 4, 20, 20});
+    picture.AddComponent<ui::Picture>().SetTexture(i % 2 == 0 ? red : blue);
+  }
+  runtime.Step();
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 3) << "the backgrounds, the red pictures, the blue pictures";
+  EXPECT_THAT(At(10, 10), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(40, 10), Near(Pixel{0, 0, 255, 255}, 1));
+  EXPECT_THAT(At(10, 50), Near(Pixel{128, 128, 128, 255}, 1));
+
+  // A red picture, a green fill over part of it, a red picture over the fill: three calls in order.
+  for (std::size_t i = runtime.screen().rootCount(); i-- > 0;) runtime.screen().Destroy(runtime.screen().root(i));
+  Element& under = runtime.screen().CreateRoot("under");
+  under.SetRect({0, 100, 100, 100});
+  under.AddComponent<ui::Picture>().SetTexture(red);
+  Rect(nullptr, {50, 100, 100, 100}, {0, 1, 0, 1});
+  Element& over = runtime.screen().CreateRoot("over");
+  over.SetRect({120, 150, 60, 40});
+  over.AddComponent<ui::Picture>().SetTexture(red);
+  runtime.Step();
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 3);
+  EXPECT_THAT(At(25, 150), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(75, 150), Near(Pixel{0, 255, 0, 255}, 1));
+  EXPECT_THAT(At(130, 170), Near(Pixel{255, 0, 0, 255}, 1)) << "drawn over the green fill";
 }
 
 TEST_F(DrawingTest, RotationTurnsAnElementAboutItsPivot) {
@@ -344,6 +382,111 @@ TEST(RendererStartTest, MissingPartsAreErrorsNamingThem) {
   EXPECT_EQ(Renderer::Install(runtime, badShader, error), nullptr);
   EXPECT_NE(error.find("no shader: the fragment shader does not compile"), std::string::npos) << error;
   EXPECT_EQ(runtime.Service<engine::FrameCapture>(), nullptr);
+}
+
+}  // namespace
+}  // namespace vitrina::render
+
+namespace vitrina::render {
+namespace {
+
+// SDL's events, pushed as the window system would, become the runtime's input.
+class SdlInputTest : public DrawingTest {
+ protected:
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  static SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  static SDL_Event Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+  }
+};
+
+TEST_F(SdlInputTest, AClickOfTheWindowTapsWhatIsDrawnUnderIt) {
+  Element& e = runtime.screen().CreateRoot("button");
+  e.SetRect({0, 150, 100, 50});  // the top left of the screen, y up
+  int taps = 0;
+  e.AddComponent<ui::Button>().onClick.Subscribe([&] { ++taps; });
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 20, 10));  // window pixels from the top left
+  runtime.Step();
+  Push(Mouse(SDL_MOUSEBUTTONUP, 20, 10));
+  runtime.Step();
+  EXPECT_EQ(taps, 1);
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 20, 190));  // the bottom of the window: nothing there
+  Push(Mouse(SDL_MOUSEBUTTONUP, 20, 190));
+  runtime.Step();
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(renderer->WindowToScreen(20, 10), (engine::Vec2{20, 190}));
+}
+
+TEST_F(SdlInputTest, FingersArePointersFromZeroAndOnlyTheFirstCountsWithoutMultiTouch) {
+  for (const bool multiTouch : {false, true}) {
+    runtime.screenSettings().multiTouchEnabled = multiTouch;
+    Push(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+    Push(Finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f));
+    runtime.Step();
+    std::vector<int> ids;
+    for (const engine::PointerSample& s : runtime.input().pointerSamples()) ids.push_back(s.pointerId);
+    EXPECT_EQ(ids, multiTouch ? (std::vector<int>{0, 1}) : (std::vector<int>{0}));
+    EXPECT_EQ(runtime.input().pointerSamples()[0].position, (engine::Vec2{50, 100}));
+    Push(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+    Push(Finger(SDL_FINGERUP, 9, 0.75f, 0.5f));
+    runtime.Step();
+  }
+}
+
+TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKeyAndClosingTheWindowEndsTheApp) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    Push(Key(SDL_KEYDOWN, key));
+    runtime.Step();
+    EXPECT_FALSE(runtime.input().BackKeyUp()) << "on release";
+    Push(Key(SDL_KEYUP, key));
+    runtime.Step();
+    EXPECT_TRUE(runtime.input().BackKeyUp());
+  }
+  EXPECT_FALSE(renderer->quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  runtime.Step();
+  EXPECT_TRUE(renderer->quitRequested());
+}
+
+TEST_F(SdlInputTest, TypedTextReachesTheFocusedFieldWhileSdlTextInputRunsForIt) {
+  Element& e = runtime.screen().CreateRoot("field");
+  e.SetRect({0, 0, 200, 40});
+  ui::TextInput& field = e.AddComponent<ui::TextInput>();
+  runtime.Step();
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "no field has the focus";
+  field.Focus();
+  runtime.Step();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "¿Sí?");
+  Push(typed);
+  Push(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+  runtime.Step();
+  EXPECT_EQ(field.text(), "¿Sí");
+  field.EndEdit();
+  runtime.Step();
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "browse/PlayVideoManager.h"
+
+#include "browse/RelatedESDelegate.h"
+#include "catalogue/Video.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/Text.h"
+#include "player/VideoPlayerController.h"
+
+namespace vitrina {
+
+engine::WeakRef<PlayVideoManager> PlayVideoManager::cached_;
+
+PlayVideoManager* PlayVideoManager::Instance() {
+  if (PlayVideoManager* player = cached_.Get(); player != nullptr && !player->IsDestroyed()) return player;
+  engine::Runtime* runtime = engine::Runtime::Current();
+  PlayVideoManager* player = runtime != nullptr ? runtime->screen().FindObjectOfType<PlayVideoManager>(true) : nullptr;
+  cached_ = player;
+  return player;
+}
+
+void PlayVideoManager::SetVideo(const Video& v) {
+  if (vController != nullptr) {
+    vController->SetVideo(v.VideoUrl);
+  } else {
+    engine::Log::Error("PlayVideoManager: no player controller to play " + v.Title);
+  }
+  if (title != nullptr) title->SetText(v.Title);
+  if (resDelegate != nullptr) resDelegate->GetRelatedVideos(v);
+}
+
+void PlayVideoManager::Pop() {
+  if (vController != nullptr) {
+    vController->Pause();
+    if (media::VideoPlayer* videoPlayer = vController->videoPlayer()) videoPlayer->Stop();
+  }
+  SubActivity::Pop();
+}
+
+void PlayVideoManager::Back() {
+  if (vController != nullptr && vController->FullScreen()) {
+    vController->SetFullScreen(false);
+    return;
+  }
+  SubActivity::Back();
+}
+
+}  // namespace vitrina
