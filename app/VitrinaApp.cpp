@@ -1,5 +1,7 @@
 #include "VitrinaApp.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "GalleryScreen.h"
+#include "RunFigures.h"
 #include "account/LoginSettings.h"
 #include "account/PlayerData.h"
 #include "account/WebLinks.h"
@@ -18,12 +21,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
+#include "platform/media/SdlGlContext.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/os/Browser.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/DurableFile.h"
@@ -86,10 +91,29 @@ class DesktopOpener {
 
 int RunVitrina(const std::vector<std::string>& args) {
   using engine::Log;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  // --stats prints its line at every exit, a bad command line included.
+  const bool stats = std::find(args.begin(), args.end(), "--stats") != args.end();
+  RunFigures figures;
+  const engine::Runtime* live = nullptr;
+  net::HttpClient* client = nullptr;
+  const auto finish = [&](int status) {
+    if (!stats) return status;
+    if (live != nullptr) {
+      figures.frames = live->stepTimes().steps;
+      figures.firstStepMs += live->stepTimes().firstMs;
+      figures.longestStepMs = live->stepTimes().longestAfterFirstMs;
+    }
+    if (client != nullptr) figures.requests = client->sentCount();
+    std::cout << figures.ToJson() << std::endl;
+    return status;
+  };
+
   const CommandLineParse parsed = CommandLine::Parse(args);
   if (!parsed.options) {
     std::cerr << "vitrina: " << parsed.error << "\n" << CommandLine::Usage();
-    return kExitUsage;
+    return finish(kExitUsage);
   }
   const CommandLine& options = *parsed.options;
   if (options.help) {
@@ -104,7 +128,7 @@ int RunVitrina(const std::vector<std::string>& args) {
     text << file.rdbuf();
     if (!file) {
       Log::Error("the script " + options.scriptFile->string() + " cannot be read");
-      return kExitStartFailure;
+      return finish(kExitStartFailure);
     }
     script = ui::Script::Parse(text.str());
   }
@@ -112,7 +136,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   const std::filesystem::path data_dir = options.dataDir.value_or(os::DataFolder::DefaultPath());
   if (const auto ensured = os::DataFolder::Ensure(data_dir); !ensured.ok()) {
     Log::Error(ensured.error);
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
 
   // One process per data folder, held until the app ends, and taken before any store is opened.
@@ -120,7 +144,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   const std::unique_ptr<os::DataFolderLock> lock = os::DataFolderLock::Acquire(data_dir, lock_error);
   if (!lock) {
     Log::Error(lock_error);
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
   for (const std::filesystem::path& folder : {data_dir, data_dir / store::CredentialStore::kKeyFolder}) {
     std::string leftover_error;
@@ -134,12 +158,13 @@ int RunVitrina(const std::vector<std::string>& args) {
   AppSettings::LoadResult settings = AppSettings::Load(settings_file, options.settingsFile.has_value());
   if (!settings.settings) {
     Log::Error(settings.error);
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
   const LogSecretMask mask(*settings.settings);
   if (!settings.warning.empty()) Log::Error(settings.warning);
 
   engine::Runtime runtime;
+  live = &runtime;
   auto data_folder = std::make_shared<os::DataFolder>(data_dir);
   runtime.SetService(data_folder);
   auto preferences = std::make_shared<store::PreferenceStore>(*data_folder);
@@ -149,7 +174,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   for (const std::string* error : {&preferences->readError(), &credentials->readError()}) {
     if (!error->empty()) {
       Log::Error("cannot start: " + *error);
-      return kExitStartFailure;
+      return finish(kExitStartFailure);
     }
   }
   runtime.SetService(preferences);
@@ -162,10 +187,12 @@ int RunVitrina(const std::vector<std::string>& args) {
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");
   runtime.SetService(app_settings);
   try {
-    runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread(), limits));
+    auto http = std::make_shared<net::HttpClient>(runtime.mainThread(), limits);
+    client = http.get();
+    runtime.SetService(std::move(http));
   } catch (const std::runtime_error& failure) {
     Log::Error(std::string("the HTTP client cannot start: ") + failure.what());
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
 
   media::AudioBackend::Install(runtime, options.headless);
@@ -184,23 +211,34 @@ int RunVitrina(const std::vector<std::string>& args) {
     renderer = render::Renderer::Install(runtime, drawing, error);
     if (!renderer) {
       Log::Error(error);
-      return kExitStartFailure;
+      return finish(kExitStartFailure);
     }
     ui::EventSystem::Install(runtime);
+    // The video player draws its frames into the renderer's context.
+    runtime.SetService<media::GlContext>(
+        std::make_shared<media::SdlGlContext>(renderer->context().window(), SDL_GL_GetCurrentContext()));
   }
   auto stop = [&] { return renderer && renderer->quitRequested(); };
 
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.
   std::optional<bool> refreshed;
-  API::OnRefreshCompleted.Subscribe([&refreshed](bool success) { refreshed = success; }, &refreshed);
+  API::OnRefreshCompleted.Subscribe(
+      [&](bool success) {
+        refreshed = success;
+        if (!figures.refreshMs) figures.refreshMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      },
+      &refreshed);
 
+  // The start-up step: the screen's creation steps (the stores open there) and the first frame.
+  const Clock::time_point loading = Clock::now();
   if (options.gallery) {
     runtime.screen().Load(BuildGalleryScreen);
   } else {
     Log::Info("Vitrina starting with the data folder " + data_dir.string());
     runtime.screen().Load(BuildBootstrapScreen);
   }
+  figures.firstStepMs = std::chrono::duration<double, std::milli>(Clock::now() - loading).count();
   std::unique_ptr<ui::ScriptDriver> driver;
   if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
   if (driver || !(options.untilRefreshed && refreshed)) {
@@ -209,12 +247,12 @@ int RunVitrina(const std::vector<std::string>& args) {
         options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
-  if (!WriteScreenshot(renderer.get(), options)) return kExitStartFailure;
-  if (driver && driver->finished()) return driver->exitStatus();
-  if (options.gallery) return 0;
-  if (!options.untilRefreshed) return 0;
+  if (!WriteScreenshot(renderer.get(), options)) return finish(kExitStartFailure);
+  if (driver && driver->finished()) return finish(driver->exitStatus());
+  if (options.gallery) return finish(0);
+  if (!options.untilRefreshed) return finish(0);
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
-  return refreshed == true ? 0 : kExitRefreshFailed;
+  return finish(refreshed == true ? 0 : kExitRefreshFailed);
 }
 
 }  // namespace vitrina
