@@ -13,6 +13,7 @@
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "GalleryScreen.h"
+#include "account/LoginSettings.h"
 #include "account/PlayerData.h"
 #include "catalogue/API.h"
 #include "catalogue/SQLManager.h"
@@ -143,6 +144,8 @@ int RunVitrina(const std::vector<std::string>& args) {
   runtime.SetService(preferences);
   runtime.SetService(credentials);
   PlayerData::MoveLegacyPassword();
+  // Browsing needs no account: a login setting that is missing is named once and the start goes on.
+  for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Info("warning: " + problem);
   auto app_settings = std::make_shared<AppSettings>(std::move(*settings.settings));
   net::ClientLimits limits;
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");

@@ -4,6 +4,8 @@
 #include "catalogue/Video.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/Text.h"
 #include "player/VideoPlayerController.h"
 
 namespace vitrina {
@@ -24,7 +26,16 @@ void PlayVideoManager::SetVideo(const Video& v) {
   } else {
     engine::Log::Error("PlayVideoManager: no player controller to play " + v.Title);
   }
+  if (title != nullptr) title->SetText(v.Title);
   if (resDelegate != nullptr) resDelegate->GetRelatedVideos(v);
+}
+
+void PlayVideoManager::Pop() {
+  if (vController != nullptr) {
+    vController->Pause();
+    if (media::VideoPlayer* videoPlayer = vController->videoPlayer()) videoPlayer->Stop();
+  }
+  SubActivity::Pop();
 }
 
 void PlayVideoManager::Back() {

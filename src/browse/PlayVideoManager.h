@@ -6,6 +6,10 @@
 
 namespace vitrina {
 
+namespace ui {
+class Text;
+}
+
 class RelatedESDelegate;
 class VideoPlayerController;
 
@@ -17,17 +21,22 @@ class PlayVideoManager : public SubActivity, public VideoPlayerArea {
   // Set by the screen construction: the player area's controller and the related list's source.
   VideoPlayerController* vController = nullptr;
   RelatedESDelegate* resDelegate = nullptr;
+  // Set by the screen construction (may be null): the label that shows the video's title.
+  ui::Text* title = nullptr;
 
   // The one PlayVideoManager of the loaded screen, found on first use (inactive elements included)
   // and cached until it is destroyed. Null when there is none.
   static PlayVideoManager* Instance();
 
-  // The player loads v's address (state Loading, playback waits for Play) and the related list is
-  // rebuilt for v, at its top. Called by the main menu before it pushes this area, and by a tapped
+  // The player loads v's address (state Loading, playback waits for Play), the title label shows
+  // v's title and the related list is rebuilt for v, at its top. Called by the main menu before it pushes this area, and by a tapped
   // related video, which plays in place with no navigation.
   void SetVideo(const Video& v) override;
   // In full screen: back to portrait, nothing else. Otherwise the SubActivity back (leaves).
   void Back() override;
+  // Leaving the screen: the player pauses (the screen sleeps as the system says again) and stops,
+  // freeing its decoder; then the SubActivity pop.
+  void Pop() override;
 
  private:
   static engine::WeakRef<PlayVideoManager> cached_;

@@ -9,7 +9,8 @@ namespace vitrina {
 
 void ImageURL::Awake() { myImage_ = element().GetComponent<ui::Picture>(); }
 
-void ImageURL::SetImage(const std::string& s, bool isIcon) {
+void ImageURL::SetImage(const std::string& address, bool isIcon) {
+  const std::string s = address;  // `address` may be filePath_ itself, which is cleared below
   // A cell being built may be bound before its creation step has run.
   if (myImage_ == nullptr) myImage_ = element().GetComponent<ui::Picture>();
   SpriteLoader* previous = loader_.Get();

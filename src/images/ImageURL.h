@@ -17,11 +17,11 @@ class Picture;
 // so a picture still counted for it stays cached. UI thread only.
 class ImageURL : public engine::Component {
  public:
-  // Releases the current binding and blanks the widget, then binds it to `s`, served by the
-  // ImageManager's iconLoader when `isIcon`, else by its imageLoader. An empty `s` leaves the
+  // Releases the current binding and blanks the widget, then binds it to `address`, served by the
+  // ImageManager's iconLoader when `isIcon`, else by its imageLoader. An empty `address` leaves the
   // widget blank and bound to nothing. Without an ImageManager or that loader, one error line and
   // the widget stays blank.
-  virtual void SetImage(const std::string& s, bool isIcon);
+  virtual void SetImage(const std::string& address, bool isIcon);
 
   // The address bound; empty when unbound.
   const std::string& filePath() const { return filePath_; }

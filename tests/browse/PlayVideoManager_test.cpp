@@ -71,6 +71,7 @@ class PlayVideoManagerTest : public testing::PageFixture {
       area.SetRect({0, 875, 720, 405});
       area.AddComponent<anim::Animator>(PlayerMachine());
       player->vController = &area.AddComponent<VideoPlayerController>();
+      player->title = &page.element().CreateChild("VideoTitle").AddComponent<ui::Text>();
 
       engine::Element& view = page.element().CreateChild("RelatedList");
       view.SetRect({0, 0, 720, 400});
@@ -147,6 +148,7 @@ TEST_F(PlayVideoManagerTest, TheRelatedListFollowsTheRubricOfTheFirstLinkOrTheFi
     Step();
     EXPECT_EQ(player->vController->currentUrl(), c.video.VideoUrl) << c.what;
     EXPECT_EQ(player->vController->state(), VideoState::Loading) << c.what;
+    EXPECT_EQ(player->title->text(), c.video.Title) << c.what;
     EXPECT_EQ(RelatedIds(), c.related) << c.what;
     EXPECT_EQ(list->numberOfCells(), static_cast<int>(c.related.size())) << c.what;
   }
@@ -201,9 +203,13 @@ TEST_F(PlayVideoManagerTest, TheBackKeyInFullScreenOnlyLeavesFullScreenThenLeave
   EXPECT_EQ(runtime.screenSettings().orientation, engine::ScreenOrientation::Portrait);
   EXPECT_EQ(nav->sectionStack, (Stack{menu, player}));
 
+  player->vController->Play();
   runtime.input().QueueBackKey();
   Step(kTransitionFrames);
   EXPECT_EQ(nav->sectionStack, Stack{menu});
+  // Leaving stops the playback: nothing keeps the screen awake any more.
+  EXPECT_EQ(player->vController->state(), VideoState::Paused);
+  EXPECT_EQ(runtime.screenSettings().sleepTimeout, engine::ScreenSettings::kSystemSleepSetting);
 }
 
 }  // namespace

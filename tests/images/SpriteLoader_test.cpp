@@ -157,7 +157,7 @@ TEST_F(SpriteLoaderTest, UseCountsSharedDownloadsAndCleanUpFollowTheirRules) {
          t.Preload(1, 9);
          t.Bind(0, 10);
          t.Settle();
-         t.Bind(0, 10);
+         t.images[0]->SetImage(t.images[0]->filePath(), true);  // its own address, as it holds it
          EXPECT_FALSE(t.Shows(0));
          t.Settle();
        },

@@ -25,13 +25,22 @@ int PortOf(int fd, bool peer) {
 
 }  // namespace
 
-HostServer::HostServer(Routes routes) : routes_(std::move(routes)) {}
+HostServer::HostServer(Routes routes, std::optional<Tls> tls) : routes_(std::move(routes)), tls_(std::move(tls)) {}
 
 HostServer::~HostServer() { Stop(); }
 
 void HostServer::Start(int port) {
   if (server_) throw std::runtime_error("the host is already running");
-  auto server = std::make_unique<httplib::Server>();
+  std::unique_ptr<httplib::Server> server;
+  if (tls_) {
+    auto secure = std::make_unique<httplib::SSLServer>(tls_->certificateFile.c_str(), tls_->keyFile.c_str());
+    if (!secure->is_valid()) {
+      throw std::runtime_error("cannot serve HTTPS with " + tls_->certificateFile + " and " + tls_->keyFile);
+    }
+    server = std::move(secure);
+  } else {
+    server = std::make_unique<httplib::Server>();
+  }
   server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server->set_keep_alive_timeout(1);
   server->set_tcp_nodelay(true);

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
-#include "platform/net/UrlRedaction.h"
 
 namespace vitrina::net {
 
@@ -19,14 +18,24 @@ bool ReadFile(const std::string& path, std::string& out) {
   return static_cast<bool>(file) || file.eof();
 }
 
-// The system's certificate bundle followed by the extra file, or empty when the extra file
-// cannot be read.
-std::string TrustedCertificates(const std::string& extra_file) {
+// libcurl's folder of the system's certificates (hashed names, read one certificate at a time as
+// a handshake needs it); empty when it has none.
+std::string SystemCertificateFolder() {
+  CurlEasy probe;
+  char* folder = nullptr;
+  if (curl_easy_getinfo(probe.get(), CURLINFO_CAPATH, &folder) != CURLE_OK || folder == nullptr) return {};
+  return folder;
+}
+
+// The extra file, preceded by the system's certificate bundle when `with_system_bundle`; empty
+// when the extra file cannot be read.
+std::string TrustedCertificates(const std::string& extra_file, bool with_system_bundle) {
   std::string extra;
   if (!ReadFile(extra_file, extra) || extra.empty()) {
     engine::Log::Error("HTTP: cannot read the ca_file " + extra_file + "; only the system's certificates are trusted");
     return {};
   }
+  if (!with_system_bundle) return extra;
   std::string bundle;
   CurlEasy probe;
   char* system_file = nullptr;
@@ -41,7 +50,7 @@ std::string Describe(const HttpRequest& request) {
   std::string text = "HTTP ";
   text.append(ToString(request.method()));
   text.push_back(' ');
-  text.append(RedactUrl(request.url()));
+  text.append(request.loggedUrl());
   text.append(" -> ");
   text.append(ToString(request.state()));
   if (const HttpResponse* response = request.response()) {
@@ -68,7 +77,8 @@ HttpClient::HttpClient(engine::MainThreadQueue& queue, ClientLimits limits)
     : queue_(queue), limits_(std::move(limits)), self_(std::make_shared<HttpClient*>(this)) {
   network_ = std::make_unique<NetworkThread>(
       [this](std::uint64_t id, Transfer::Result result) { Post(id, std::move(result)); });
-  if (!limits_.caFile.empty()) ca_bundle_ = TrustedCertificates(limits_.caFile);
+  system_ca_folder_ = SystemCertificateFolder();
+  if (!limits_.caFile.empty()) ca_bundle_ = TrustedCertificates(limits_.caFile, system_ca_folder_.empty());
 }
 
 HttpClient::~HttpClient() {
@@ -94,7 +104,7 @@ void HttpClient::Submit(const std::shared_ptr<HttpRequest>& request) {
   request->transfer_id_ = id;
   in_flight_[id] = request;
   try {
-    network_->Add(std::make_unique<Transfer>(id, request->options_, limits_, ca_bundle_));
+    network_->Add(std::make_unique<Transfer>(id, request->options_, limits_, ca_bundle_, system_ca_folder_));
   } catch (const std::exception& failure) {
     Transfer::Result failed;
     failed.error = failure.what();

@@ -19,7 +19,7 @@ namespace vitrina::net {
 // runs on the UI thread when the frame loop drains it, one at a time.
 // HTTP and HTTPS only; certificates and host names are always verified; redirects are not
 // followed (a 3xx reply is delivered as it is); no response cache is kept.
-// Log lines about requests show the address through RedactUrl.
+// Log lines about requests show the address through HttpRequest::loggedUrl().
 // UI thread only. `queue` must outlive the client (the runtime releases services first).
 class HttpClient {
  public:
@@ -49,6 +49,7 @@ class HttpClient {
   engine::MainThreadQueue& queue_;
   ClientLimits limits_;
   std::string ca_bundle_;
+  std::string system_ca_folder_;
   std::unordered_map<std::uint64_t, std::shared_ptr<HttpRequest>> in_flight_;
   std::uint64_t last_id_ = 0;
   // Requests and queued completions hold weak copies; they expire with the client.

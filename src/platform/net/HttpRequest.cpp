@@ -14,14 +14,14 @@ HttpRequest::HttpRequest(std::weak_ptr<HttpClient*> client, std::string url, Met
 
 bool HttpRequest::CanChange(const char* what) const {
   if (state_ != RequestState::Processing) return true;
-  engine::Log::Error(std::string("HTTP: ") + what + " ignored on a request already sent: " + RedactUrl(options_.url));
+  engine::Log::Error(std::string("HTTP: ") + what + " ignored on a request already sent: " + loggedUrl());
   return false;
 }
 
 void HttpRequest::AddField(std::string name, std::string value) {
   if (!CanChange("a form field")) return;
   if (options_.method != Method::Post) {
-    engine::Log::Error("HTTP: a form field ignored on a GET request: " + RedactUrl(options_.url));
+    engine::Log::Error("HTTP: a form field ignored on a GET request: " + loggedUrl());
     return;
   }
   options_.fields.emplace_back(std::move(name), std::move(value));
@@ -69,16 +69,22 @@ void HttpRequest::SetBodySink(std::shared_ptr<BodySink> sink) {
   if (CanChange("the body sink")) options_.sink = std::move(sink);
 }
 
+void HttpRequest::SetSensitive(bool sensitive) {
+  if (CanChange("the sensitive mark")) sensitive_ = sensitive;
+}
+
+std::string HttpRequest::loggedUrl() const { return sensitive_ ? HostAndPath(options_.url) : RedactUrl(options_.url); }
+
 void HttpRequest::Send() {
   if (state_ == RequestState::Processing) {
-    engine::Log::Error("HTTP: a request already sent was sent again: " + RedactUrl(options_.url));
+    engine::Log::Error("HTTP: a request already sent was sent again: " + loggedUrl());
     return;
   }
   const std::shared_ptr<HttpClient*> client = client_.lock();
   if (!client) {
     state_ = RequestState::Error;
     error_ = "the HTTP client is gone";
-    engine::Log::Error("HTTP: " + error_ + ", not sent: " + RedactUrl(options_.url));
+    engine::Log::Error("HTTP: " + error_ + ", not sent: " + loggedUrl());
     return;
   }
   (*client)->Submit(shared_from_this());

@@ -58,6 +58,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // The reply's body goes to `sink` on the network thread as it arrives; the response's body()
   // is then empty (a body parser sees an empty text). The size limit still counts every byte.
   void SetBodySink(std::shared_ptr<BodySink> sink);
+  // Off by default. A sensitive request's address carries what must not be written anywhere
+  // (a phone number, a password): every log line about it shows the scheme, host and path only.
+  void SetSensitive(bool sensitive);
 
   // Starts the request (state Processing). Sending a request that is Processing is logged and
   // ignored; a finished request may be sent again. When the client is gone, the state becomes
@@ -76,6 +79,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   Method method() const { return options_.method; }
   // Connection retries the last completion needed.
   int retries() const { return retries_; }
+  bool sensitive() const { return sensitive_; }
+  // The address as log lines show it: HostAndPath for a sensitive request, RedactUrl otherwise.
+  std::string loggedUrl() const;
 
  private:
   friend class HttpClient;
@@ -90,6 +96,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   std::string error_;
   std::uint64_t transfer_id_ = 0;
   bool abort_requested_ = false;
+  bool sensitive_ = false;
   int retries_ = 0;
 };
 

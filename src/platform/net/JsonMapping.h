@@ -1,8 +1,8 @@
 #pragma once
 
 // Reading JSON into records by exact key names.
-// A record is a struct described with BOOST_DESCRIBE_STRUCT (or BOOST_DESCRIBE_CLASS); each public
-// member is read from the object key of the same name:
+// A record is a struct described with BOOST_DESCRIBE_STRUCT (or BOOST_DESCRIBE_CLASS); each described
+// member, public or private, is read from the object key of the same name:
 //   - a missing key leaves the member as the record's default made it;
 //   - keys the record does not name are ignored;
 //   - a value of the wrong type fails, as does null (except for std::optional and boost::json::value);
@@ -71,7 +71,8 @@ template <typename T>
 void ReadRecord(const boost::json::value& value, T& out, const std::string& path) {
   const boost::json::object* object = value.if_object();
   if (object == nullptr) Fail(path, "an object", value);
-  using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+  using Members = boost::describe::describe_members<
+      T, boost::describe::mod_public | boost::describe::mod_private | boost::describe::mod_inherited>;
   boost::mp11::mp_for_each<Members>([&](auto member) {
     if (const boost::json::value* field = object->if_contains(member.name)) {
       Read(*field, out.*member.pointer, path.empty() ? std::string(member.name) : path + "." + member.name);

@@ -17,7 +17,8 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
-Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits& limits, const std::string& caBundle)
+Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits& limits, const std::string& caBundle,
+                   const std::string& systemCaFolder)
     : id_(id),
       method_(options.method),
       automatic_retry_(options.automaticRetry),
@@ -33,6 +34,14 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
   Set(CURLOPT_SSL_VERIFYPEER, 1L);
   Set(CURLOPT_SSL_VERIFYHOST, 2L);
   Set(CURLOPT_ACCEPT_ENCODING, std::string());
+  if (!systemCaFolder.empty()) {
+    // The system's certificates are looked up in their folder as a handshake needs them, instead of
+    // parsing the whole system bundle again for every connection.
+    if (curl_easy_setopt(easy_.get(), CURLOPT_CAINFO, nullptr) != CURLE_OK) {
+      throw std::runtime_error("libcurl refused a transfer option");
+    }
+    Set(CURLOPT_CAPATH, systemCaFolder);
+  }
   if (!caBundle.empty()) {
     curl_blob blob{const_cast<char*>(caBundle.data()), caBundle.size(), CURL_BLOB_COPY};
     if (curl_easy_setopt(easy_.get(), CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK) {

@@ -55,8 +55,10 @@ class Transfer {
     int retries = 0;
   };
 
-  // Throws std::runtime_error when libcurl refuses the set-up. `caBundle` empty: the system store.
-  Transfer(std::uint64_t id, const Options& options, const ClientLimits& limits, const std::string& caBundle);
+  // Throws std::runtime_error when libcurl refuses the set-up. The trusted certificates are those
+  // of `systemCaFolder` (when not empty; libcurl's own system bundle otherwise) and `caBundle`.
+  Transfer(std::uint64_t id, const Options& options, const ClientLimits& limits, const std::string& caBundle,
+           const std::string& systemCaFolder);
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 

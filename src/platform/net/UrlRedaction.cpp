@@ -42,7 +42,7 @@ bool IsSensitiveKey(std::string_view raw_key) {
     if (key.find(part) != std::string::npos) return true;
   }
   if (key.ends_with("key")) return true;
-  constexpr std::array<std::string_view, 6> exact = {"pw", "pwd", "pass", "auth", "sig", "signature"};
+  constexpr std::array<std::string_view, 7> exact = {"pw", "pwd", "pass", "auth", "sig", "signature", "msisdn"};
   return std::find(exact.begin(), exact.end(), key) != exact.end();
 }
 
@@ -98,6 +98,19 @@ std::string RedactUrl(std::string_view url) {
     out.push_back('#');
     out.append(RedactParameters(url.substr(hash + 1)));
   }
+  return out;
+}
+
+std::string HostAndPath(std::string_view url) {
+  const std::string_view address = url.substr(0, std::min(url.find_first_of("?#"), url.size()));
+  const std::size_t scheme_end = address.find("://");
+  if (scheme_end == std::string_view::npos) return std::string(address);
+  const std::size_t authority_start = scheme_end + 3;
+  const std::size_t authority_end = std::min(address.find('/', authority_start), address.size());
+  const std::size_t at = address.substr(authority_start, authority_end - authority_start).rfind('@');
+  if (at == std::string_view::npos) return std::string(address);
+  std::string out(address.substr(0, authority_start));
+  out.append(address.substr(authority_start + at + 1));
   return out;
 }
 

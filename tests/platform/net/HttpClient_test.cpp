@@ -493,21 +493,32 @@ TEST_F(NetTest, LogLinesAboutRequestsHideKeysAndSecrets) {
     s.Get("/Rubric/List.json", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("{}", "application/json");
     });
+    s.Get("/account/110", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("[]", "application/json");
+    });
   });
   HttpClient& http = Client();
   engine::LogCapture log;
-  Outcome ok, refused;
+  Outcome ok, refused, sensitive;
+  auto marked = http.Create(Url("/account/110?msisdn=%2B34600111222&pin=4321"), Method::Get, Record(sensitive));
+  marked->SetSensitive(true);
+  marked->Send();
+  marked->Send();  // logged as sent twice, still without its query
   http.Create(Url("/Rubric/List.json?api_key=key_abcde&api_secret_key=S3CR3T0123&p=all"), Method::Get, Record(ok))
       ->Send();
   auto failing = http.Create("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x?password=hunter2", Method::Get,
                              Record(refused));
   failing->SetAutomaticRetry(false);
   failing->Send();
-  StepUntil([&] { return ok.calls > 0 && refused.calls > 0; });
+  StepUntil([&] { return ok.calls > 0 && refused.calls > 0 && sensitive.calls > 0; });
 
   EXPECT_TRUE(log.Contains("/Rubric/List.json?api_key=***&api_secret_key=***&p=all -> Finished 200"));
   EXPECT_TRUE(log.Contains("/x?password=*** -> Error"));
+  EXPECT_TRUE(log.Contains("/account/110 -> Finished 200"));
+  EXPECT_TRUE(log.Contains("sent again: " + Url("/account/110"), engine::LogLevel::Error));
   for (const std::string& line : log.Texts()) {
+    EXPECT_EQ(line.find("600111222"), std::string::npos) << line;
+    EXPECT_EQ(line.find("4321"), std::string::npos) << line;
     EXPECT_EQ(line.find("key_abcde"), std::string::npos) << line;
     EXPECT_EQ(line.find("S3CR3T0123"), std::string::npos) << line;
     EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;

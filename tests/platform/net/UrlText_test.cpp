@@ -16,7 +16,8 @@ TEST(UrlRedactionTest, HidesTheValuesOfKeysSecretsPasswordsAndTokens) {
   const Case cases[] = {
       {"http://h/Rubric/List.json?api_key=key_abcde&api_secret_key=0123abcd&p=all&cmp=2779",
        "http://h/Rubric/List.json?api_key=***&api_secret_key=***&p=all&cmp=2779"},
-      {"https://h/account/110?msisdn=%2B34600&password=a%26b", "https://h/account/110?msisdn=%2B34600&password=***"},
+      {"https://h/account/110?msisdn=%2B34600&password=a%26b", "https://h/account/110?msisdn=***&password=***"},
+      {"https://h/account-remind/110?MSISDN=%2B34600", "https://h/account-remind/110?MSISDN=***"},
       {"http://h/x?TOKEN=t&Secret=s&access_token=a&apikey=k&pw=1&monkey=2&keyword=3",
        "http://h/x?TOKEN=***&Secret=***&access_token=***&apikey=***&pw=***&monkey=***&keyword=3"},
       {"http://h/x?api%5Fkey=k&empty=&password", "http://h/x?api%5Fkey=***&empty=&password"},
@@ -26,6 +27,21 @@ TEST(UrlRedactionTest, HidesTheValuesOfKeysSecretsPasswordsAndTokens) {
       {"not an address?secret=1", "not an address?secret=***"},
   };
   for (const Case& c : cases) EXPECT_EQ(RedactUrl(c.url), c.redacted) << c.url;
+}
+
+TEST(UrlRedactionTest, HostAndPathDropsUserInformationQueryAndFragment) {
+  struct Case {
+    const char* url;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"https://h:8443/account/110?msisdn=%2B34600&password=x", "https://h:8443/account/110"},
+      {"https://user:pw@h/p#frag", "https://h/p"},
+      {"https://user@h?q=1", "https://h"},
+      {"http://h/a@b/c?d", "http://h/a@b/c"},
+      {"no scheme/p?q", "no scheme/p"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostAndPath(c.url), c.kept) << c.url;
 }
 
 TEST(UrlEncodingTest, EncodesEverythingButUnreservedCharacters) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/anim/Controller.h"
+#include "platform/anim/StateBehaviour.h"
+#include "platform/engine/Geometry.h"
+
+namespace vitrina::animations {
+
+// The player page's machine: a page's ("show", "Show", "Hide", `notifier` on both, sliding in
+// from `hiddenOffset`) with the "fullscreen" flag that the player's controller sets on it.
+std::shared_ptr<const anim::Controller> PlayerPage(engine::Vec2 hiddenOffset, std::shared_ptr<anim::StateBehaviour> notifier);
+
+// The player area's machine, whose parameters the controller keeps: "state" (VideoState),
+// "fullscreen", "showControls", "forceShowControls". Its states show one centre control under
+// "Centre" for each playback state: "Spinner" while loading, "PlayButton" when ready or paused,
+// "PauseButton" while playing, "ReplayButton" at the end, "RetryButton" with "ErrorMessage" after
+// an error. While playing, the pause button fades out 3 s after it appeared unless
+// "forceShowControls" holds, and "showControls" brings it back.
+std::shared_ptr<const anim::Controller> PlayerControls();
+
+}  // namespace vitrina::animations

@@ -1,0 +1,102 @@
+#include "PlayerIcons.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/ui/TextureUploader.h"
+
+namespace vitrina::icons {
+
+namespace {
+
+constexpr int kSize = 64;
+
+// Coverage in 0..1 at pixel centre (x, y), both in 0..kSize, y down.
+using Shape = std::function<float(float x, float y)>;
+
+float Clamp01(float v) { return std::fmax(0.0f, std::fmin(1.0f, v)); }
+
+float Box(float x, float y, float left, float top, float right, float bottom) {
+  const float cx = std::fmin(std::fmin(x - left, right - x) + 0.5f, 1.0f);
+  const float cy = std::fmin(std::fmin(y - top, bottom - y) + 0.5f, 1.0f);
+  return std::fmax(0.0f, std::fmin(cx, cy));
+}
+
+float Radius(float x, float y) { return std::sqrt((x - 32) * (x - 32) + (y - 32) * (y - 32)); }
+
+// The translucent disc behind the centre controls.
+float Disc(float x, float y) { return Clamp01(30 - Radius(x, y) + 0.5f) * 0.45f; }
+
+float Ring(float x, float y, float radius, float halfWidth) { return Clamp01(halfWidth - std::fabs(Radius(x, y) - radius) + 0.5f); }
+
+std::shared_ptr<const ui::Texture> Draw(ui::TextureUploader& uploader, const Shape& shape) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4));
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float a = Clamp01(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+      std::uint8_t* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+    }
+  }
+  std::string error;
+  std::shared_ptr<const ui::Texture> texture = uploader.UploadRgba8(kSize, kSize, pixels, error);
+  if (!texture) engine::Log::Error("a player icon cannot be uploaded: " + error);
+  return texture;
+}
+
+}  // namespace
+
+PlayerSet MakePlayer(engine::Runtime& runtime) {
+  PlayerSet set;
+  auto* uploader = runtime.Service<ui::TextureUploader>();
+  if (uploader == nullptr) return set;
+  set.play = Draw(*uploader, [](float x, float y) {
+    const bool inTriangle = x >= 24 && x <= 46 && std::fabs(y - 32) <= (46 - x) * 0.6f;
+    return inTriangle ? 1.0f : Disc(x, y);
+  });
+  set.pause = Draw(*uploader, [](float x, float y) {
+    const float bars = std::fmax(Box(x, y, 22, 20, 29, 44), Box(x, y, 35, 20, 42, 44));
+    return std::fmax(bars, Disc(x, y));
+  });
+  set.replay = Draw(*uploader, [](float x, float y) {
+    // Three quarters of a ring, open at the top right, with an arrow head at its end.
+    const float angle = std::atan2(32 - y, x - 32);  // counter-clockwise from the right, y up
+    const bool open = angle > 0.15f && angle < std::numbers::pi_v<float> / 2;
+    const float ring = open ? 0.0f : Ring(x, y, 13, 2.5f);
+    const bool head = y >= 13 && y <= 25 && x >= 30 && x <= 30 + (y - 13) * 0.8f && x <= 30 + (25 - y) * 0.8f;
+    return std::fmax(std::fmax(ring, head ? 1.0f : 0.0f), Disc(x, y));
+  });
+  set.fullscreen = Draw(*uploader, [](float x, float y) {
+    float a = 0;
+    for (float cx : {12.0f, 52.0f}) {
+      for (float cy : {12.0f, 52.0f}) {
+        const float dx = cx < 32 ? 1.0f : -1.0f;
+        const float dy = cy < 32 ? 1.0f : -1.0f;
+        a = std::fmax(a, Box(x, y, std::fmin(cx, cx + dx * 14), std::fmin(cy, cy + dy * 5), std::fmax(cx, cx + dx * 14),
+                             std::fmax(cy, cy + dy * 5)));
+        a = std::fmax(a, Box(x, y, std::fmin(cx, cx + dx * 5), std::fmin(cy, cy + dy * 14), std::fmax(cx, cx + dx * 5),
+                             std::fmax(cy, cy + dy * 14)));
+      }
+    }
+    return a;
+  });
+  set.cast = Draw(*uploader, [](float x, float y) {
+    const float frame = std::fmax(0.0f, Box(x, y, 8, 12, 56, 50) - Box(x, y, 13, 17, 51, 45));
+    // Waves from the bottom-left corner, drawn over a gap cut in the frame.
+    const float r = std::sqrt((x - 8) * (x - 8) + (y - 50) * (y - 50));
+    const bool corner = x < 30 && y > 30;
+    float waves = 0;
+    for (float radius : {6.0f, 13.0f, 20.0f}) waves = std::fmax(waves, Clamp01(2 - std::fabs(r - radius) + 0.5f));
+    return corner ? (x >= 8 && y <= 50 ? waves : 0.0f) : frame;
+  });
+  return set;
+}
+
+}  // namespace vitrina::icons

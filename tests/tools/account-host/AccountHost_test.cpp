@@ -1,0 +1,154 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "account-host/AccountHostCommandLine.h"
+#include "account-host/Accounts.h"
+#include "account-host/Digests.h"
+#include "support/FileContents.h"
+#include "support/TempDir.h"
+
+namespace vitrina::accounthost {
+namespace {
+
+TEST(AccountHostCommandLineTest, ReadsOptionsAndTakesSecretsOnlyFromFiles) {
+  const AccountHostCommandLine line = AccountHostCommandLine::Parse(
+      {"--tls-dir", "tls", "--accounts", "a.json", "--api-password-file", "pw", "--digest", "--port", "8443",
+       "--fault", "/login/pirn=stall", "--quiet"});
+  EXPECT_EQ(line.tlsDir, "tls");
+  EXPECT_EQ(line.apiUser, "pirnsmcm");
+  EXPECT_EQ(line.loginUser, "fml_vonit");
+  EXPECT_TRUE(line.digest);
+  EXPECT_EQ(line.port, 8443);
+  EXPECT_EQ(line.faults, std::vector<std::string>{"/login/pirn=stall"});
+  EXPECT_EQ(AccountHostCommandLine::Parse({"--make-test-ca", "dir"}).makeTestCa, "dir");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--accounts", "a", "--api-password-file", "p"}, "--tls-dir is required"},
+      {{"--tls-dir", "t", "--api-password-file", "p"}, "--accounts is required"},
+      {{"--tls-dir", "t", "--accounts", "a"}, "--api-password-file is required"},
+      {{"--tls-dir", "t", "--accounts", "a", "--api-password-file", "p", "--port", "-1"}, "--port needs"},
+      {{"--api-password", "Zq7Lm2Vx9Rt4Kp8W"}, "give secrets in a file"},
+      {{"--tls-dir"}, "--tls-dir needs a value"},
+      {{"--colour"}, "unknown option --colour"},
+  };
+  for (const Case& c : cases) {
+    try {
+      AccountHostCommandLine::Parse(c.args);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find("Zq7Lm2Vx9Rt4Kp8W"), std::string::npos);
+    }
+  }
+}
+
+TEST(AccountsTest, ReadsTheAccountsFileAndNamesABadEntryWithoutItsValues) {
+  const Accounts accounts = Accounts::Parse(
+      R"([{"msisdn": "+34600111222", "password": "pw1"},
+          {"msisdn": "+34600333444", "password": "", "id": "a9", "credits": 5, "user_id": 77}])",
+      "accounts.json");
+  ASSERT_EQ(accounts.all().size(), 2u);
+  EXPECT_EQ(accounts.Find("+34600111222")->userId, 1);
+  EXPECT_EQ(accounts.Find("+34600333444")->ZodRecord().at("credits"), 5);
+  EXPECT_EQ(accounts.Find("+34600333444")->userId, 77);
+  EXPECT_EQ(accounts.Find("600111222"), nullptr);
+
+  for (const char* bad : {R"({"msisdn": "+34600111222"})", R"([{"msisdn": "+34600111222"}])",
+                          R"([{"msisdn": "+34600111222", "password": "s3cr3tpw", "credits": "x"}])"}) {
+    try {
+      Accounts::Parse(bad, "accounts.json");
+      ADD_FAILURE() << "accepted " << bad;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("accounts.json"), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find("600111222"), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find("s3cr3tpw"), std::string::npos) << error.what();
+    }
+  }
+}
+
+// The program itself: it makes its CA, serves with secrets read from files, and its log (on
+// standard error, here a file) holds no secret.
+TEST(AccountHostProgramTest, MakesATestCaAndServesTheZodApiOverHttps) {
+  const std::string program = std::string(VITRINA_BINARY_DIR) + "/tools/account-host/vitrina-account-host";
+  testing::TempDir dir;
+  const std::string tls = (dir / "tls").string();
+  ASSERT_EQ(std::system((program + " --make-test-ca " + tls).c_str()), 0);
+  for (const char* name : {"ca.pem", "server.pem", "server.key"}) EXPECT_TRUE(std::filesystem::exists(dir / "tls" / name));
+  EXPECT_EQ(std::filesystem::status(dir / "tls" / "server.key").permissions() &
+                (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+  testing::WriteFile(dir / "accounts.json", R"([{"msisdn": "+34600111222", "password": "Pa&ss#1"}])");
+  testing::WriteFile(dir / "api-password", "Zq7Lm2Vx9Rt4Kp8W\n");
+  const std::string log_file = (dir / "host.log").string();
+
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    const int err = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, STDERR_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(program.c_str(), program.c_str(), "--tls-dir", tls.c_str(), "--accounts", (dir / "accounts.json").c_str(),
+          "--api-password-file", (dir / "api-password").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* output = fdopen(out[0], "r");
+  char first[128] = {};
+  ASSERT_NE(std::fgets(first, sizeof first, output), nullptr) << "no output from " << program;
+  int port = 0;
+  ASSERT_EQ(std::sscanf(first, "listening on 127.0.0.1:%d", &port), 1) << first;
+
+  httplib::SSLClient https("localhost", port);
+  https.set_ca_cert_path((dir / "tls" / "ca.pem").c_str());
+  https.enable_server_certificate_verification(true);
+  https.set_basic_auth("pirnsmcm", "Zq7Lm2Vx9Rt4Kp8W");
+  const auto found = https.Get("/public/zod/api/account/110?msisdn=%2B34600111222&password=Pa%26ss%231");
+  ASSERT_TRUE(found) << httplib::to_string(found.error());
+  EXPECT_EQ(found->status, 200);
+  EXPECT_NE(found->body.find("\"msisdn\":\"+34600111222\""), std::string::npos) << found->body;
+  const auto remind = https.Get("/public/zod/api/account-remind/110?msisdn=%2B34600999999");
+  ASSERT_TRUE(remind);
+  EXPECT_EQ(remind->status, 404);
+  EXPECT_EQ(remind->body, R"({"result_code": "error", "message": "User not found"})");
+  https.set_basic_auth("pirnsmcm", "wrong");
+  const auto refused = https.Get("/public/zod/api/account-remind/110?msisdn=%2B34600111222");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 401);
+  EXPECT_EQ(refused->get_header_value("WWW-Authenticate"), "Basic realm=\"zod\"");
+  https.stop();
+
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::fclose(output);
+
+  const std::string log = testing::ReadFile(log_file);
+  EXPECT_NE(log.find("GET /public/zod/api/account/110 -> 200"), std::string::npos) << log;
+  for (const char* secret : {"600111222", "600999999", "Pa&ss#1", "Pa%26ss%231", "Zq7Lm2Vx9Rt4Kp8W"}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  }
+}
+
+}  // namespace
+}  // namespace vitrina::accounthost
