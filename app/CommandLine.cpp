@@ -20,6 +20,8 @@ CommandLineParse CommandLine::Parse(const std::vector<std::string>& args) {
       options.headless = true;
     } else if (arg == "--until-refreshed") {
       options.untilRefreshed = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (arg == "--data-dir") {
       if (!value(text) || text.empty()) return {std::nullopt, "--data-dir needs a folder"};
       options.dataDir = text;
@@ -81,6 +83,8 @@ std::string CommandLine::Usage() {
          "  --script FILE       perform the commands of FILE (wait, wait-until-refreshed, tap,\n"
          "                      tap-text, tap-name, drag, back, type, screenshot, dump, quit);\n"
          "                      exit status 3 when a line cannot be carried out\n"
+         "  --stats             print one JSON line of the run's figures on standard output\n"
+         "                      at exit\n"
          "  --help              show this text\n";
 }
 

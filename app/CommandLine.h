@@ -15,6 +15,7 @@ struct CommandLine {
   bool headless = false;
   long long frames = 0;  // 0: no limit
   bool untilRefreshed = false;
+  bool stats = false;
   bool help = false;
   int screenWidth = 1080;  // --screen WxH, in pixels
   int screenHeight = 1920;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,17 +15,21 @@
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "GalleryScreen.h"
+#include "RunFigures.h"
 #include "account/LoginSettings.h"
 #include "account/PlayerData.h"
+#include "account/WebLinks.h"
 #include "catalogue/API.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
+#include "platform/media/SdlGlContext.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/os/AppTask.h"
+#include "platform/os/Browser.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
 #include "platform/render/GlContext.h"
@@ -71,14 +77,47 @@ class LogSecretMask {
   LogSecretMask& operator=(const LogSecretMask&) = delete;
 };
 
+// Addresses open in the desktop's browser while it lives; a headless run only names them in the log.
+class DesktopOpener {
+ public:
+  explicit DesktopOpener(bool desktop) {
+    if (desktop) previous_ = os::Browser::SetOpener(os::Browser::SystemOpener());
+  }
+  ~DesktopOpener() { os::Browser::SetOpener(std::move(previous_)); }
+  DesktopOpener(const DesktopOpener&) = delete;
+  DesktopOpener& operator=(const DesktopOpener&) = delete;
+
+ private:
+  os::Browser::Opener previous_;
+};
+
 }  // namespace
 
 int RunVitrina(const std::vector<std::string>& args) {
   using engine::Log;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  // --stats prints its line at every exit, a bad command line included.
+  const bool stats = std::find(args.begin(), args.end(), "--stats") != args.end();
+  RunFigures figures;
+  const engine::Runtime* live = nullptr;
+  net::HttpClient* client = nullptr;
+  const auto finish = [&](int status) {
+    if (!stats) return status;
+    if (live != nullptr) {
+      figures.frames = live->stepTimes().steps;
+      figures.firstStepMs += live->stepTimes().firstMs;
+      figures.longestStepMs = live->stepTimes().longestAfterFirstMs;
+    }
+    if (client != nullptr) figures.requests = client->sentCount();
+    std::cout << figures.ToJson() << std::endl;
+    return status;
+  };
+
   const CommandLineParse parsed = CommandLine::Parse(args);
   if (!parsed.options) {
     std::cerr << "vitrina: " << parsed.error << "\n" << CommandLine::Usage();
-    return kExitUsage;
+    return finish(kExitUsage);
   }
   const CommandLine& options = *parsed.options;
   if (options.help) {
@@ -93,7 +132,7 @@ int RunVitrina(const std::vector<std::string>& args) {
     text << file.rdbuf();
     if (!file) {
       Log::Error("the script " + options.scriptFile->string() + " cannot be read");
-      return kExitStartFailure;
+      return finish(kExitStartFailure);
     }
     script = ui::Script::Parse(text.str());
   }
@@ -101,7 +140,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   const std::filesystem::path data_dir = options.dataDir.value_or(os::DataFolder::DefaultPath());
   if (const auto ensured = os::DataFolder::Ensure(data_dir); !ensured.ok()) {
     Log::Error(ensured.error);
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
 
   // One process per data folder, held until the app ends, and taken before any store is opened.
@@ -109,7 +148,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   const std::unique_ptr<os::DataFolderLock> lock = os::DataFolderLock::Acquire(data_dir, lock_error);
   if (!lock) {
     Log::Error(lock_error);
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
   for (const std::filesystem::path& folder : {data_dir, data_dir / store::CredentialStore::kKeyFolder}) {
     std::string leftover_error;
@@ -123,12 +162,13 @@ int RunVitrina(const std::vector<std::string>& args) {
   AppSettings::LoadResult settings = AppSettings::Load(settings_file, options.settingsFile.has_value());
   if (!settings.settings) {
     Log::Error(settings.error);
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
   const LogSecretMask mask(*settings.settings);
   if (!settings.warning.empty()) Log::Error(settings.warning);
 
   engine::Runtime runtime;
+  live = &runtime;
   auto data_folder = std::make_shared<os::DataFolder>(data_dir);
   runtime.SetService(data_folder);
   auto preferences = std::make_shared<store::PreferenceStore>(*data_folder);
@@ -138,7 +178,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   for (const std::string* error : {&preferences->readError(), &credentials->readError()}) {
     if (!error->empty()) {
       Log::Error("cannot start: " + *error);
-      return kExitStartFailure;
+      return finish(kExitStartFailure);
     }
   }
   runtime.SetService(preferences);
@@ -151,13 +191,17 @@ int RunVitrina(const std::vector<std::string>& args) {
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");
   runtime.SetService(app_settings);
   try {
-    runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread(), limits));
+    auto http = std::make_shared<net::HttpClient>(runtime.mainThread(), limits);
+    client = http.get();
+    runtime.SetService(std::move(http));
   } catch (const std::runtime_error& failure) {
     Log::Error(std::string("the HTTP client cannot start: ") + failure.what());
-    return kExitStartFailure;
+    return finish(kExitStartFailure);
   }
 
   media::AudioBackend::Install(runtime, options.headless);
+  WebLinks::ReportMissingSettings();
+  const DesktopOpener opener(!options.headless);
 
   runtime.screenSettings().width = options.screenWidth;
   runtime.screenSettings().height = options.screenHeight;
@@ -171,9 +215,12 @@ int RunVitrina(const std::vector<std::string>& args) {
     renderer = render::Renderer::Install(runtime, drawing, error);
     if (!renderer) {
       Log::Error(error);
-      return kExitStartFailure;
+      return finish(kExitStartFailure);
     }
     ui::EventSystem::Install(runtime);
+    // The video player draws its frames into the renderer's context.
+    runtime.SetService<media::GlContext>(
+        std::make_shared<media::SdlGlContext>(renderer->context().window(), SDL_GL_GetCurrentContext()));
   }
   // Sending the app to the background minimises its window; headless it is only logged.
   const os::AppTask::Backend previous_background = os::AppTask::SetBackend(
@@ -189,8 +236,15 @@ int RunVitrina(const std::vector<std::string>& args) {
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.
   std::optional<bool> refreshed;
-  API::OnRefreshCompleted.Subscribe([&refreshed](bool success) { refreshed = success; }, &refreshed);
+  API::OnRefreshCompleted.Subscribe(
+      [&](bool success) {
+        refreshed = success;
+        if (!figures.refreshMs) figures.refreshMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      },
+      &refreshed);
 
+  // The start-up step: the screen's creation steps (the stores open there) and the first frame.
+  const Clock::time_point loading = Clock::now();
   if (options.gallery) {
     runtime.screen().Load(BuildGalleryScreen);
   } else {
@@ -198,6 +252,7 @@ int RunVitrina(const std::vector<std::string>& args) {
     // A run that draws builds the app's screens; one that only syncs needs the bootstrap's services.
     runtime.screen().Load(renderer ? BuildAppScreens : BuildBootstrapScreen);
   }
+  figures.firstStepMs = std::chrono::duration<double, std::milli>(Clock::now() - loading).count();
   std::unique_ptr<ui::ScriptDriver> driver;
   if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
   if (driver || !(options.untilRefreshed && refreshed)) {
@@ -206,12 +261,12 @@ int RunVitrina(const std::vector<std::string>& args) {
         options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
-  if (!WriteScreenshot(renderer.get(), options)) return kExitStartFailure;
-  if (driver && driver->finished()) return driver->exitStatus();
-  if (options.gallery) return 0;
-  if (!options.untilRefreshed) return 0;
+  if (!WriteScreenshot(renderer.get(), options)) return finish(kExitStartFailure);
+  if (driver && driver->finished()) return finish(driver->exitStatus());
+  if (options.gallery) return finish(0);
+  if (!options.untilRefreshed) return finish(0);
   if (!refreshed) Log::Error("the catalogue refresh had not ended after " + std::to_string(options.frames) + " frames");
-  return refreshed == true ? 0 : kExitRefreshFailed;
+  return finish(refreshed == true ? 0 : kExitRefreshFailed);
 }
 
 }  // namespace vitrina

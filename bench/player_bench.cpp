@@ -2,7 +2,8 @@
 // on loopback, drawing headless into an offscreen GL ES context (Mesa's software rasteriser):
 //   BM_SetVideo/hls:0|1          VideoPlayerController::SetVideo of the MP4 (0) or the on-demand
 //                                HLS playlist (1) to the ready event (the manual time) and to the
-//                                first frame rendered once mpv reported it loaded (first_frame_ms); each load comes
+//                                first frame rendered once the video output is set up for the
+//                                address (mpv's video reconfiguration; first_frame_ms); each load comes
 //                                after a failed one, and one untimed load warms the decoders up;
 //   BM_BareLoad/hls:0|1          beside it, in the same run: a bare libmpv with the same options
 //                                and its own render context, loadfile to file-loaded and to the
@@ -289,7 +290,9 @@ void BM_BareLoad(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    mpv.RunUntilFrame();  // the first frame rendered after the file loaded
+    // The first frame rendered once the video output is set up for the file.
+    mpv.RunUntilEvent(MPV_EVENT_VIDEO_RECONFIG);
+    mpv.RunUntilFrame();
     first_frame += Ms(Clock::now() - start);
   }
   state.counters["first_frame_ms"] = first_frame / state.iterations();

@@ -4,6 +4,7 @@
 #include <any>
 #include <charconv>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -36,6 +37,7 @@ namespace vitrina {
 namespace {
 
 constexpr int kReplySuccess = 200;
+constexpr std::size_t kMaxContentListBytes = std::size_t{512} * 1024 * 1024;
 
 // Every `placeholder` of `text` replaced by `value`, percent-encoded.
 void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
@@ -86,10 +88,15 @@ std::chrono::steady_clock::time_point API::busySince;
 std::deque<API::CategoryWrite> API::writes;
 std::uint64_t API::slicePostedFor = 0;
 bool API::changed = false;
+API::CleanUp API::cleanUp = API::CleanUp::Pairs;
+std::int64_t API::cleanUpAfter = std::numeric_limits<std::int64_t>::min();
 
 engine::Event<bool> API::InitialOnRefreshCompleted() {
   engine::Event<bool> event;
-  event.Subscribe([](bool) { PlayerData::SetLoadedData(true); });
+  // Once stored, the setting is not written again: each write syncs the preference file to disk.
+  event.Subscribe([](bool) {
+    if (!PlayerData::LoadedData()) PlayerData::SetLoadedData(true);
+  });
   return event;
 }
 
@@ -104,6 +111,8 @@ void API::Forget() {
   writes.clear();
   slicePostedFor = 0;
   changed = false;
+  cleanUp = CleanUp::Pairs;
+  cleanUpAfter = std::numeric_limits<std::int64_t>::min();
   ++refreshNumber;
   OnRefreshCompleted = InitialOnRefreshCompleted();
 }
@@ -114,6 +123,8 @@ void API::ClearAll() {
   force = false;
   writes.clear();
   changed = false;
+  cleanUp = CleanUp::Pairs;
+  cleanUpAfter = std::numeric_limits<std::int64_t>::min();
 }
 
 std::string API::ContentAddress(std::string_view path) {
@@ -224,6 +235,10 @@ bool API::PostponeIfFrameTaken(std::function<void()> step) {
 
 void API::DoNextRequest() {
   if (!requests.empty()) return;
+  if (changed && cleanUp != CleanUp::Done) {
+    CleanUpSlices();
+    return;
+  }
   const std::uint64_t refresh = refreshNumber;
   const bool postponed = PostponeIfFrameTaken([refresh] {
     if (fetching && refresh == refreshNumber) DoNextRequest();
@@ -239,10 +254,10 @@ void API::Completed(bool success) {
     // Nothing was written: the transaction ends as it began, with no clean-up and no commit.
     Abandon();
   } else if (success) {
+    // The clean-ups have run in slices before (CleanUpSlices).
     try {
-      VideoRubricPair::DeletePairsWithoutVideoOrRubric();
-      VideoRubricPair::DeleteVideosWithoutRubric();
       BBDD::Store().Commit();
+      BBDD::Store().Checkpoint();
     } catch (const std::exception& failure) {
       engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
       success = false;
@@ -346,6 +361,9 @@ void API::RefreshVideos(const Rubric& r, TRubric t) {
   request->SetCacheEnabled(false);
   request->SetTimeout(requestTimeout);
   request->SetBodySink(feed);
+  // Read while it arrives, a content list is never held whole: it may be larger than the
+  // client's limit for a reply kept in memory.
+  request->SetMaxBodyBytes(kMaxContentListBytes);
   request->Send();
   requests.push_back(request);
 }
@@ -410,13 +428,7 @@ void API::WriteSlices() {
   while (fetching && refresh == refreshNumber && !writes.empty()) {
     CategoryWrite& write = writes.front();
     if (std::chrono::steady_clock::now() >= deadline) {
-      if (slicePostedFor != refresh) {
-        slicePostedFor = refresh;
-        engine::Runtime::Current()->mainThread().Post([refresh] {
-          if (slicePostedFor == refresh) slicePostedFor = 0;
-          if (fetching && refresh == refreshNumber) WriteSlices();
-        });
-      }
+      ContinueNextFrame();
       return;
     }
     try {
@@ -425,12 +437,60 @@ void API::WriteSlices() {
       Fail("the content list of category " + std::to_string(write.r.Id), *write.request, failure.what());
       return;
     }
-    // The category is written and saved: its request is done.
+    // The category is written and saved: its request is done. Freeing a big category's records
+    // takes long, so a worker does it.
     const std::shared_ptr<net::HttpRequest> done = std::move(write.request);
+    engine::WorkerPool::Of(*engine::Runtime::Current()).Post([rows = std::move(write.songs)]() mutable {
+      std::vector<Video>().swap(rows);
+      return engine::WorkerPool::Completion();
+    });
     writes.pop_front();
     std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending == done; });
     DoNextRequest();
   }
+}
+
+void API::ContinueNextFrame() {
+  const std::uint64_t refresh = refreshNumber;
+  if (slicePostedFor == refresh) return;
+  slicePostedFor = refresh;
+  engine::Runtime::Current()->mainThread().Post([refresh] {
+    if (slicePostedFor == refresh) slicePostedFor = 0;
+    if (!fetching || refresh != refreshNumber) return;
+    // Whichever slices are left by now: a later category's, or the clean-ups'.
+    if (!writes.empty()) {
+      WriteSlices();
+    } else {
+      DoNextRequest();
+    }
+  });
+}
+
+void API::CleanUpSlices() {
+  constexpr int kRowsPerStatement = 1024;
+  const auto deadline = WriteDeadline();
+  try {
+    while (cleanUp != CleanUp::Done) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ContinueNextFrame();
+        return;
+      }
+      const std::optional<std::int64_t> last =
+          cleanUp == CleanUp::Pairs ? VideoRubricPair::DeletePairsWithoutVideoOrRubric(cleanUpAfter, kRowsPerStatement)
+                                    : VideoRubricPair::DeleteVideosWithoutRubric(cleanUpAfter, kRowsPerStatement);
+      if (last) {
+        cleanUpAfter = *last;
+      } else {
+        cleanUp = cleanUp == CleanUp::Pairs ? CleanUp::Videos : CleanUp::Done;
+        cleanUpAfter = std::numeric_limits<std::int64_t>::min();
+      }
+    }
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
+    Completed(false);
+    return;
+  }
+  DoNextRequest();
 }
 
 bool API::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline) {

@@ -140,6 +140,11 @@ class API {
   static std::uint64_t slicePostedFor;
   // The running refresh has changed the store (a category deleted, a content list being stored).
   static bool changed;
+  // The clean-ups of a refresh that changed the store, run in slices once nothing is pending:
+  // the one running and the key its next stretch starts after.
+  enum class CleanUp { Pairs, Videos, Done };
+  static CleanUp cleanUp;
+  static std::int64_t cleanUpAfter;
 
   static void ClearAll();
   static std::vector<Rubric> GetRubrics(const RubricApiResponse& json);
@@ -164,6 +169,12 @@ class API {
   static void WriteSlices();
   // Writes rows of the front category until `deadline`; true once the category is written.
   static bool WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline);
+  // The clean-ups of a successful refresh, in stretches until this frame's write budget is spent,
+  // going on in the next frames; then the end of the refresh. A failure fails the refresh.
+  static void CleanUpSlices();
+  // Goes on with the refresh's slices in a later frame (the writes left, else the clean-ups),
+  // unless that is posted already.
+  static void ContinueNextFrame();
   // The end of this frame's write budget, the budget starting with the frame's first write.
   static std::chrono::steady_clock::time_point WriteDeadline();
 

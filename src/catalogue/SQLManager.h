@@ -16,11 +16,19 @@ class SQLManager : public engine::Component {
  public:
   // The file's name in the data folder.
   static constexpr const char* kFileName = "catalogue.db";
+  // Beside the file while a connection is open: found at opening, it says the last run did not
+  // end cleanly (or saw the file damaged), and the file is checked (quick_check) before use.
+  static constexpr const char* kInUseMarker = "catalogue.db.in-use";
 
   // The connection, opened on first use on the file kFileName in the runtime's os::DataFolder.
   // An absent file is made from the catalogue image; a damaged one is kept aside and replaced
-  // (see store::DatabaseImage). Throws std::runtime_error when no data folder is registered and
-  // store::DatabaseError when the file cannot be opened or made.
+  // (see store::DatabaseImage), the full check running only after an unclean end (kInUseMarker).
+  // The file is kept in write-ahead-log mode with synchronous=NORMAL: a commit appends to the
+  // log without waiting for the disk, a killed process leaves the file as it was before or after
+  // each transaction, and a power loss may lose the last transactions but never mixes them.
+  // The log is copied back into the file off the UI thread (Checkpoint) and when the connection
+  // closes. Throws std::runtime_error when no data folder is registered and store::DatabaseError
+  // when the file cannot be opened or made.
   store::Database& database();
   bool isOpen() const { return database_ != nullptr; }
 
@@ -44,8 +52,18 @@ class SQLManager : public engine::Component {
   void Rollback() { database().Rollback(); }
   bool IsInTransaction() const { return database_ != nullptr && database_->IsInTransaction(); }
 
+  // Copies the write-ahead log back into the file on the runtime's worker pool, through a
+  // connection of its own, as far as no reader needs it (a passive checkpoint). Does nothing
+  // while the connection is closed. A failure is ignored: the next checkpoint or the close does it.
+  void Checkpoint();
+
+  // Closes the connection; the marker goes with it, unless a file was reported damaged meanwhile.
+  void OnDestroy() override;
+
  private:
   std::unique_ptr<store::Database> database_;
+  std::filesystem::path marker_;
+  long corruption_reports_ = 0;  // store::DatabaseError::CorruptionReports() at opening
 };
 
 }  // namespace vitrina

@@ -1,5 +1,7 @@
 #include "catalogue/VideoRubricPair.h"
 
+#include <limits>
+
 #include "catalogue/BBDD.h"
 #include "catalogue/SQLManager.h"
 #include "platform/store/Database.h"
@@ -48,6 +50,30 @@ void VideoRubricPair::DeletePairsWithoutVideoOrRubric() {
   BBDD::Store().database().Execute(
       "DELETE FROM \"VideoRubricPair\" WHERE VideoId NOT IN (SELECT \"Id\" FROM \"Video\")OR RubricId NOT IN (SELECT "
       "\"Id\" FROM \"Rubric\")");
+}
+
+std::optional<std::int64_t> VideoRubricPair::DeleteVideosWithoutRubric(std::int64_t after, int count) {
+  store::Database& database = BBDD::Store().database();
+  // The stretch's last key when the stretch is full; without one, the stretch is the rest.
+  const std::optional<std::int64_t> last = database.ExecuteScalar<std::int64_t>(
+      "SELECT \"Id\" FROM \"Video\" WHERE \"Id\" > ? ORDER BY \"Id\" LIMIT 1 OFFSET ?", after, count - 1);
+  database.Execute(
+      "DELETE FROM \"Video\" WHERE \"Id\" > ? AND \"Id\" <= ? AND NOT EXISTS (SELECT 1 FROM \"VideoRubricPair\" "
+      "WHERE \"VideoRubricPair\".\"VideoId\" = \"Video\".\"Id\")",
+      after, last.value_or(std::numeric_limits<std::int64_t>::max()));
+  return last;
+}
+
+std::optional<std::int64_t> VideoRubricPair::DeletePairsWithoutVideoOrRubric(std::int64_t after, int count) {
+  store::Database& database = BBDD::Store().database();
+  const std::optional<std::int64_t> last = database.ExecuteScalar<std::int64_t>(
+      "SELECT rowid FROM \"VideoRubricPair\" WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET ?", after, count - 1);
+  database.Execute(
+      "DELETE FROM \"VideoRubricPair\" WHERE rowid > ? AND rowid <= ? AND (NOT EXISTS (SELECT 1 FROM \"Video\" WHERE "
+      "\"Video\".\"Id\" = \"VideoRubricPair\".\"VideoId\") OR NOT EXISTS (SELECT 1 FROM \"Rubric\" WHERE "
+      "\"Rubric\".\"Id\" = \"VideoRubricPair\".\"RubricId\"))",
+      after, last.value_or(std::numeric_limits<std::int64_t>::max()));
+  return last;
 }
 
 }  // namespace vitrina

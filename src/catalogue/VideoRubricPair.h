@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct VideoRubricPair {
   // category is gone.
   static void DeleteVideosWithoutRubric();
   static void DeletePairsWithoutVideoOrRubric();
+  // The same clean-ups over one stretch of the table: the `count` rows after key `after` (the
+  // video Id, or the link's rowid), in key order. Return the stretch's last key, from which the
+  // next stretch goes on, or none when the stretch reached the end of the table. Together the
+  // stretches delete what one call deletes.
+  static std::optional<std::int64_t> DeleteVideosWithoutRubric(std::int64_t after, int count);
+  static std::optional<std::int64_t> DeletePairsWithoutVideoOrRubric(std::int64_t after, int count);
 };
 
 }  // namespace vitrina

@@ -108,8 +108,10 @@ class RefreshTest : public ::testing::Test {
     if (edit) edit(*settings);
     runtime->SetService(settings);
     net::ClientLimits limits;
-    limits.connectTimeout = std::chrono::seconds(5);
-    limits.idleTimeout = std::chrono::seconds(1);
+    // Generous, so a loaded machine running the sanitizers does not trip them while the host
+    // builds a large reply; the stalled-reply cases wait out the idle limit.
+    limits.connectTimeout = std::chrono::seconds(20);
+    limits.idleTimeout = std::chrono::seconds(3);
     runtime->SetService(std::make_shared<net::HttpClient>(runtime->mainThread(), limits));
     outcomes.clear();
     reloads = 0;

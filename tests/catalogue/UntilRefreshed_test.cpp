@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <boost/json.hpp>
 
 #include "VitrinaApp.h"
 #include "catalogue/SQLManager.h"
@@ -66,6 +69,49 @@ TEST(UntilRefreshedTest, TheAppStopsOnceTheStartUpRefreshEndsAndTellsHowItEnded)
               c.status);
     store::Database catalogue(dir / SQLManager::kFileName);
     EXPECT_EQ(catalogue.ExecuteScalar<int>("SELECT count(*) FROM \"Video\""), c.videos);
+  }
+}
+
+// --stats prints one JSON line of figures on standard output at every exit.
+TEST(UntilRefreshedTest, WithStatsEveryExitPrintsOneLineOfFigures) {
+  contenthost::HostSettings keys;
+  keys.apiKey = "key_abcde";
+  keys.apiSecret = "0123456789abcdef0123456789abcdef";
+  contenthost::ContentHost host(keys);
+  host.SetCatalogue(OneVideo());
+  host.Start();
+  testing::TempDir dir;
+  const std::string folder = dir.path().string();
+  struct Case {
+    const char* name;
+    const char* secret;
+    std::vector<std::string> args;
+    int status;
+    std::int64_t requests;
+    bool refreshEnded;
+  };
+  const std::vector<std::string> run = {"--headless", "--until-refreshed", "--stats", "--data-dir", folder};
+  const std::vector<Case> cases = {
+      {"cold refresh", keys.apiSecret.c_str(), run, 0, 2, true},
+      {"unchanged catalogue", keys.apiSecret.c_str(), run, 0, 1, true},
+      {"failed refresh", "not-the-secret", run, 2, 1, true},
+      {"bad command line", keys.apiSecret.c_str(), {"--stats", "--colour"}, 64, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(dir / "settings.json", host.address(), c.secret);
+    ::testing::internal::CaptureStdout();
+    const int status = RunVitrina(c.args);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status);
+    ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    const boost::json::object line = boost::json::parse(out).as_object();
+    EXPECT_EQ(line.size(), 6u) << out;
+    EXPECT_EQ(line.at("requests").as_int64(), c.requests) << out;
+    EXPECT_EQ(line.at("refresh_ms").is_double(), c.refreshEnded) << out;
+    EXPECT_EQ(line.at("frames").as_int64() > 0, c.refreshEnded) << out;
+    for (const char* key : {"first_step_ms", "longest_step_ms"}) EXPECT_GE(line.at(key).as_double(), 0.0) << key;
+    EXPECT_GT(line.at("peak_rss_mb").as_double(), 1.0) << out;
   }
 }
 

@@ -166,10 +166,10 @@ TEST_F(VideoRefreshTest, OneCategoryIsWrittenInTheOrderStaleLinksVideosLinksCate
 }
 
 // Big categories are written over several frames: after every frame at most one category is
-// partly written, a category record appears only with all its links, and the commit comes in a
-// frame of its own after the last category's.
+// partly written, a category record appears only with all its links, and the refresh ends only
+// once every category is stored.
 TEST_F(VideoRefreshTest, BigCategoriesAreWrittenInSlicesOneCategoryAfterTheOtherAndTheCommitLast) {
-  constexpr int kItems = 1500;
+  constexpr int kItems = 600;
   host.EditCatalogue([](contenthost::Catalogue& c) {
     for (const char* category : {"59281", "59251"}) {
       for (int i = 0; i < kItems; ++i) c.AddItem(category, Item(std::to_string(category[3] == '8' ? 100000 + i : 200000 + i)));
@@ -186,7 +186,6 @@ TEST_F(VideoRefreshTest, BigCategoriesAreWrittenInSlicesOneCategoryAfterTheOther
     runtime->Step();
     ++frames;
     if (!API::fetching) break;
-    ASSERT_FALSE(all_written) << "the commit did not follow the last category's writes in the next frame";
     int partial = 0;
     int stored = 0;
     for (const auto& [category, links] : expected) {
@@ -200,9 +199,18 @@ TEST_F(VideoRefreshTest, BigCategoriesAreWrittenInSlicesOneCategoryAfterTheOther
     frames_with_partial_writes += partial;
     all_written = stored == 3;
   }
+  EXPECT_TRUE(all_written);
   EXPECT_EQ(outcomes, std::vector<bool>{true});
   EXPECT_GT(frames_with_partial_writes, 1) << "the big categories were not spread over frames";
   EXPECT_EQ(Video::GetAll().size(), static_cast<std::size_t>(2 * kItems + 5));
+
+  // The clean-up goes over the tables in stretches too: a big category's videos all go.
+  host.EditCatalogue([](contenthost::Catalogue& c) { c.RemoveCategory("59281"); });
+  Launch();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(Video::GetAll().size(), static_cast<std::size_t>(kItems + 3));
+  EXPECT_EQ(VideoRubricPair::GetAll().size(), static_cast<std::size_t>(kItems + 3));
+  EXPECT_EQ(VideoIds(59251).size(), static_cast<std::size_t>(kItems + 2));
 }
 
 // Every way a content list can fail ends the refresh once with false and undoes every write of

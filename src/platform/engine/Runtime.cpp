@@ -81,16 +81,24 @@ void Runtime::RunSystems(FramePhase phase) {
 
 void Runtime::Step(float seconds) {
   assert(!in_frame_ && "Step is not reentrant");
-  // Ends the frame however Step is left.
+  // Ends the frame however Step is left, and counts its time.
   struct FrameMark {
     Runtime& runtime;
+    std::chrono::steady_clock::time_point started;
     ~FrameMark() {
       runtime.tasks_.SetInFrame(false, true);
       runtime.in_frame_ = false;
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      StepTimes& times = runtime.step_times_;
+      if (times.steps++ == 0) {
+        times.firstMs = ms;
+      } else {
+        times.longestAfterFirstMs = std::max(times.longestAfterFirstMs, ms);
+      }
     }
   };
   in_frame_ = true;
-  const FrameMark mark{*this};
+  const FrameMark mark{*this, std::chrono::steady_clock::now()};
   tasks_.SetInFrame(true, false);
   time_.BeginFrame(seconds);
   RunSystems(FramePhase::Input);

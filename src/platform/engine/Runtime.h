@@ -72,6 +72,14 @@ class Runtime {
   void RunRealtime(const std::function<bool()>& stop, long long max_frames);
   bool InFrame() const { return in_frame_; }
 
+  // The UI-thread time of the frames run so far (Step), for the run's figures.
+  struct StepTimes {
+    long long steps = 0;
+    double firstMs = 0;              // the first frame
+    double longestAfterFirstMs = 0;  // the longest of the others
+  };
+  const StepTimes& stepTimes() const { return step_times_; }
+
   // Services: one shared object per type, owned by the runtime and released after the screen,
   // in reverse order of registration (so a service may use those registered before it until it
   // goes). Setting a type again releases its previous object and registers the new one last.
@@ -104,6 +112,7 @@ class Runtime {
   std::vector<System> systems_;
   SystemId last_system_ = 0;
   bool in_frame_ = false;
+  StepTimes step_times_;
   std::unique_ptr<Screen> screen_;
 };
 

@@ -165,6 +165,7 @@ void VideoPlayer::Load(const std::string& url) {
   stopped_ = false;
   seeking_ = false;
   loaded_ = false;
+  restarted_ = false;
   awaiting_entry_ = true;
   ++load_serial_;
   position_ms_ = 0;
@@ -205,6 +206,7 @@ void VideoPlayer::Stop() {
   stopped_ = true;
   seeking_ = false;
   loaded_ = false;
+  restarted_ = false;
   position_ms_ = 0;
   Command({"stop"});
 }
@@ -240,7 +242,6 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
     case MPV_EVENT_FILE_LOADED:
       if (!Current()) break;
       loaded_ = true;
-      renders_at_load_ = render_count_;
       // The duration is asked for now, so ready carries the value mpv has at this point.
       mpv_get_property_async(core_->get(), kDurationReply | load_serial_, "duration", MPV_FORMAT_DOUBLE);
       break;
@@ -271,6 +272,13 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
     }
     case MPV_EVENT_PLAYBACK_RESTART:
       seeking_ = false;
+      break;
+    case MPV_EVENT_VIDEO_RECONFIG:
+      // The video output is set up for the address: what was rendered before showed an older frame.
+      if (Current() && loaded_ && !restarted_) {
+        restarted_ = true;
+        renders_at_restart_ = render_count_;
+      }
       break;
     case MPV_EVENT_END_FILE: {
       const auto* end = static_cast<const mpv_event_end_file*>(event.data);

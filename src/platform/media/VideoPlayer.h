@@ -82,8 +82,9 @@ class VideoPlayer : public engine::Component {
   // How many frames have been rendered, and how many seeks asked for, since the component was made.
   long long renderCount() const { return render_count_; }
   long long seekCount() const { return seek_count_; }
-  // Frames rendered since mpv reported the current address loaded; 0 before that.
-  long long framesOfCurrentAddress() const { return loaded_ ? render_count_ - renders_at_load_ : 0; }
+  // Frames rendered since the video output was set up for the current address (mpv's first video
+  // reconfiguration after it loaded); 0 before that.
+  long long framesOfCurrentAddress() const { return restarted_ ? render_count_ - renders_at_restart_ : 0; }
 
  protected:
   void Awake() override;
@@ -131,7 +132,8 @@ class VideoPlayer : public engine::Component {
   long long render_count_ = 0;
   long long seek_count_ = 0;
   bool loaded_ = false;
-  long long renders_at_load_ = 0;
+  bool restarted_ = false;
+  long long renders_at_restart_ = 0;
 };
 
 }  // namespace vitrina::media

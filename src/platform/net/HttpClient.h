@@ -38,6 +38,8 @@ class HttpClient {
   const ClientLimits& limits() const { return limits_; }
   // Requests sent whose completion has not run yet.
   std::size_t pendingCount() const { return in_flight_.size(); }
+  // Requests sent since the client started (each Send, retries not counted).
+  std::size_t sentCount() const { return static_cast<std::size_t>(last_id_); }
 
  private:
   friend class HttpRequest;

@@ -24,18 +24,28 @@ bool IsContentsFailure(const DatabaseError& error) {
 DatabaseImage::DatabaseImage(std::span<const unsigned char> bytes, std::vector<std::string> tables)
     : bytes_(bytes), tables_(std::move(tables)) {}
 
-std::unique_ptr<Database> DatabaseImage::Open(const std::filesystem::path& file) const {
+std::unique_ptr<Database> DatabaseImage::Open(const std::filesystem::path& file, bool check) const {
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) Install(file);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    // A log left without its database would be played into the new copy.
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(file.string() + suffix), ec);
+    Install(file);
+  }
 
   auto database = std::make_unique<Database>(file);
-  const std::string damage = Damage(*database);
+  const std::string damage = Damage(*database, check);
   if (damage.empty()) return database;
 
   database.reset();
   std::string error;
   const std::filesystem::path aside = DurableFile::KeepAside(file, error);
   if (aside.empty()) throw DatabaseError(SQLITE_CANTOPEN, error);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::filesystem::path from(file.string() + suffix);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) continue;
+    std::filesystem::rename(from, std::filesystem::path(aside.string() + suffix), ec);
+    if (ec) throw DatabaseError(SQLITE_CANTOPEN, "cannot move aside " + from.string() + ": " + ec.message());
+  }
   engine::Log::Error("the database file " + file.string() + " is damaged (" + damage + "); kept it as " + aside.string() +
                      " and started again from the image");
   Install(file);
@@ -48,11 +58,13 @@ void DatabaseImage::Install(const std::filesystem::path& file) const {
   if (!error.empty()) throw DatabaseError(SQLITE_CANTOPEN, error);
 }
 
-std::string DatabaseImage::Damage(Database& database) const {
+std::string DatabaseImage::Damage(Database& database, bool check) const {
   try {
     database.ExecuteScalar<std::int32_t>("PRAGMA schema_version");
-    const std::string check = database.ExecuteScalar<std::string>("PRAGMA quick_check").value_or("no answer");
-    if (check != "ok") return "quick check: " + check;
+    if (check) {
+      const std::string answer = database.ExecuteScalar<std::string>("PRAGMA quick_check").value_or("no answer");
+      if (answer != "ok") return "quick check: " + answer;
+    }
     for (const std::string& table : tables_) {
       const auto found =
           database.ExecuteScalar<std::int32_t>("select count(*) from sqlite_master where type = 'table' and name = ?", table);

@@ -141,6 +141,8 @@ int DurableFile::PruneDamagedCopies(const std::filesystem::path& file, std::size
     if (std::filesystem::remove(copy, ec) && !ec) {
       ++removed;
       engine::Log::Info("removed the old damaged copy " + copy.string());
+      // A database copy's log files go with it.
+      for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(copy.string() + suffix, ec);
     } else {
       engine::Log::Error("cannot remove the old damaged copy " + copy.string() + ": " + ec.message());
     }

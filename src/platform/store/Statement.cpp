@@ -64,6 +64,11 @@ int Statement::FindColumn(std::string_view name) const {
   return -1;
 }
 
+void Statement::Read(int column, std::int64_t& out) const {
+  if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return;
+  out = sqlite3_column_int64(statement_, column);
+}
+
 void Statement::Read(int column, std::int32_t& out) const {
   if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return;
   const sqlite3_int64 value = sqlite3_column_int64(statement_, column);

@@ -52,6 +52,7 @@ class Statement {
   // Throws DatabaseError when the value cannot be represented: an integer outside 32 bits, a
   // text that is not a date-time.
   void Read(int column, std::int32_t& out) const;
+  void Read(int column, std::int64_t& out) const;
   void Read(int column, std::string& out) const;
   void Read(int column, DateTime& out) const;
 

@@ -22,7 +22,7 @@ class NetTest : public ::testing::Test {
   static ClientLimits SmallLimits() {
     ClientLimits limits;
     // Generous: a TLS handshake under the sanitizers on a loaded machine can take a while.
-    limits.connectTimeout = std::chrono::seconds(5);
+    limits.connectTimeout = std::chrono::seconds(20);
     limits.idleTimeout = std::chrono::seconds(1);
     limits.maxBodyBytes = 4096;
     return limits;

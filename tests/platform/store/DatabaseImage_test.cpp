@@ -113,5 +113,39 @@ TEST_F(DatabaseImageTest, ASecondDamageIsKeptBesideTheFirst) {
   EXPECT_EQ(testing::ReadFile(dir / "c.db.damaged-2"), "damaged 1");
 }
 
+TEST_F(DatabaseImageTest, TheCheckRunsOnlyWhenAskedAndLogFilesFollowTheirDatabase) {
+  const std::string big = MakeImage(dir.path(), 300);
+  const fs::path file = dir / "c.db";
+  engine::LogCapture log;
+  // Its first pages are sound: without the check, opening reads the schema and keeps the file.
+  std::string damaged = big;
+  damaged.replace(damaged.size() - 3 * 4096, 3 * 4096, std::string(3 * 4096, '\x5a'));
+  testing::WriteFile(file, damaged);
+  catalogue.Open(file, false);
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"c.db"});
+  EXPECT_TRUE(log.lines().empty());
+
+  // A damaged file goes aside with its write-ahead log and shared-memory file (kept here by a
+  // second connection).
+  testing::TempDir logged;
+  const fs::path other_file = logged / "c.db";
+  Database holder(other_file, Database::OpenMode::CreateIfMissing);
+  holder.Execute("PRAGMA journal_mode = WAL");
+  holder.Execute("create table \"Other\" (x)");
+  holder.Execute("insert into \"Other\" values (1)");
+  ASSERT_TRUE(fs::exists(logged / "c.db-wal"));
+  catalogue.Open(other_file);
+  EXPECT_EQ(FileNames(logged.path()),
+            (std::vector<std::string>{"c.db", "c.db.damaged-1", "c.db.damaged-1-shm", "c.db.damaged-1-wal"}));
+  EXPECT_EQ(testing::ReadFile(other_file), image);
+
+  // A log left without its database is not played into the new copy.
+  testing::TempDir other;
+  testing::WriteFile(other / "c.db-wal", "stale");
+  auto db = catalogue.Open(other / "c.db");
+  EXPECT_EQ(db->ExecuteScalar<int>("select count(*) from \"Item\""), 0);
+  EXPECT_EQ(FileNames(other.path()), std::vector<std::string>{"c.db"});
+}
+
 }  // namespace
 }  // namespace vitrina::store

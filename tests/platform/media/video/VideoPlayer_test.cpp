@@ -120,8 +120,15 @@ TEST_F(VideoPlayerTest, PlayingAdvancesTheClockAndRendersAtTheVideosRateNotTheFr
   player->Load(media.Url("video.mp4"));
   ASSERT_TRUE(Ready());
   ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->renderCount() > 0; }, 10s)) << "the first frame, paused";
-  RunFramesFor(runtime, 300ms);
-  const long long paused_renders = player->renderCount();
+  // mpv may redraw the first frame once more while its output settles, later on a loaded
+  // machine: wait for a quiet 300 ms (a player that keeps rendering never gets one).
+  long long paused_renders = player->renderCount();
+  const auto settle_limit = std::chrono::steady_clock::now() + 5s;
+  do {
+    paused_renders = player->renderCount();
+    RunFramesFor(runtime, 300ms);
+  } while (player->renderCount() != paused_renders && std::chrono::steady_clock::now() < settle_limit);
+  paused_renders = player->renderCount();
   RunFramesFor(runtime, 500ms);
   EXPECT_EQ(player->renderCount(), paused_renders) << "a paused video renders nothing";
 
