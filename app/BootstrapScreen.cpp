@@ -4,6 +4,7 @@
 #include "account/PlayerData.h"
 #include "catalogue/BBDD.h"
 #include "catalogue/SQLManager.h"
+#include "images/ImageRenamer.h"
 #include "platform/engine/Element.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
@@ -36,6 +37,9 @@ void BuildBootstrapScreen(engine::Screen& screen) {
   sound_manager.fxClips = {Clip("0-tap", InterfaceSound_0_tap()), Clip("1-coin", InterfaceSound_1_coin()),
                            Clip("2-blip", InterfaceSound_2_blip()), Clip("3-chime", InterfaceSound_3_chime()),
                            Clip("4-page", InterfaceSound_4_page())};
+
+  // Renames picture files of the data folder when it holds a list of renames.
+  ImageRenamer::AddIfListed(screen);
 }
 
 }  // namespace vitrina

@@ -1,5 +1,7 @@
 #include "VitrinaApp.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -9,12 +11,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "AppScreens.h"
 #include "BootstrapScreen.h"
 #include "CommandLine.h"
 #include "GalleryScreen.h"
 #include "RunFigures.h"
 #include "account/LoginSettings.h"
 #include "account/PlayerData.h"
+#include "account/WebLinks.h"
 #include "catalogue/API.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
@@ -24,6 +28,8 @@
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
+#include "platform/os/AppTask.h"
+#include "platform/os/Browser.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
 #include "platform/render/GlContext.h"
@@ -69,6 +75,20 @@ class LogSecretMask {
   ~LogSecretMask() { engine::Log::MaskValues({}); }
   LogSecretMask(const LogSecretMask&) = delete;
   LogSecretMask& operator=(const LogSecretMask&) = delete;
+};
+
+// Addresses open in the desktop's browser while it lives; a headless run only names them in the log.
+class DesktopOpener {
+ public:
+  explicit DesktopOpener(bool desktop) {
+    if (desktop) previous_ = os::Browser::SetOpener(os::Browser::SystemOpener());
+  }
+  ~DesktopOpener() { os::Browser::SetOpener(std::move(previous_)); }
+  DesktopOpener(const DesktopOpener&) = delete;
+  DesktopOpener& operator=(const DesktopOpener&) = delete;
+
+ private:
+  os::Browser::Opener previous_;
 };
 
 }  // namespace
@@ -180,6 +200,8 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
 
   media::AudioBackend::Install(runtime, options.headless);
+  WebLinks::ReportMissingSettings();
+  const DesktopOpener opener(!options.headless);
 
   runtime.screenSettings().width = options.screenWidth;
   runtime.screenSettings().height = options.screenHeight;
@@ -200,6 +222,15 @@ int RunVitrina(const std::vector<std::string>& args) {
     runtime.SetService<media::GlContext>(
         std::make_shared<media::SdlGlContext>(renderer->context().window(), SDL_GL_GetCurrentContext()));
   }
+  // Sending the app to the background minimises its window; headless it is only logged.
+  const os::AppTask::Backend previous_background = os::AppTask::SetBackend(
+      renderer && !options.headless && renderer->context().window() != nullptr
+          ? os::AppTask::Backend([window = renderer->context().window()] { SDL_MinimizeWindow(window); })
+          : os::AppTask::Backend());
+  struct RestoreBackground {
+    const os::AppTask::Backend& previous;
+    ~RestoreBackground() { os::AppTask::SetBackend(previous); }
+  } restore_background{previous_background};
   auto stop = [&] { return renderer && renderer->quitRequested(); };
 
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
@@ -218,7 +249,8 @@ int RunVitrina(const std::vector<std::string>& args) {
     runtime.screen().Load(BuildGalleryScreen);
   } else {
     Log::Info("Vitrina starting with the data folder " + data_dir.string());
-    runtime.screen().Load(BuildBootstrapScreen);
+    // A run that draws builds the app's screens; one that only syncs needs the bootstrap's services.
+    runtime.screen().Load(renderer ? BuildAppScreens : BuildBootstrapScreen);
   }
   figures.firstStepMs = std::chrono::duration<double, std::milli>(Clock::now() - loading).count();
   std::unique_ptr<ui::ScriptDriver> driver;

@@ -37,7 +37,8 @@ void ScrollerController::Init() {
   if (scroller != nullptr) scroller->element().SetActive(true);
   ChangeRubrik(idActual, false);
   if (photoScroller != nullptr) photoScroller->SetDelegate(this);
-  if (scroller != nullptr) scroller->SetDataSource(this);
+  // Already the source, the list is not reloaded a second time (its cells would be rebound).
+  if (scroller != nullptr && scroller->dataSource() != this) scroller->SetDataSource(this);
   ShowViews();
 }
 

@@ -12,7 +12,8 @@ void VideoCell::SetData(std::shared_ptr<const Video> video) {
   if (video == nullptr || video == video_) return;
   video_ = std::move(video);
   if (titulo != nullptr) titulo->SetText(video_->Title);
-  if (imagen != nullptr) imagen->SetImage(video_->ImageUrl, true);
+  // The same picture for another copy of a video keeps its binding, so nothing is fetched again.
+  if (imagen != nullptr && imagen->filePath() != video_->ImageUrl) imagen->SetImage(video_->ImageUrl, true);
 }
 
 void VideoCell::_ONCLICK() {

@@ -26,7 +26,8 @@ class VideoCell : public ui::ListCell {
   const std::shared_ptr<const Video>& video() const { return video_; }
 
   // Shows `video`: nothing when it is the object already shown; otherwise the title and the
-  // thumbnail (as an icon) follow it. A null video is ignored.
+  // thumbnail (as an icon) follow it, the thumbnail bound anew only for another address. A null
+  // video is ignored.
   virtual void SetData(std::shared_ptr<const Video> video);
   // The cell's tap: the main menu opens the video, then sound 0. Nothing before SetData.
   virtual void _ONCLICK();

@@ -437,8 +437,13 @@ void API::WriteSlices() {
       Fail("the content list of category " + std::to_string(write.r.Id), *write.request, failure.what());
       return;
     }
-    // The category is written and saved: its request is done.
+    // The category is written and saved: its request is done. Freeing a big category's records
+    // takes long, so a worker does it.
     const std::shared_ptr<net::HttpRequest> done = std::move(write.request);
+    engine::WorkerPool::Of(*engine::Runtime::Current()).Post([rows = std::move(write.songs)]() mutable {
+      std::vector<Video>().swap(rows);
+      return engine::WorkerPool::Completion();
+    });
     writes.pop_front();
     std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending == done; });
     DoNextRequest();

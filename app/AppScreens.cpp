@@ -1,0 +1,64 @@
+#include "AppScreens.h"
+
+#include "ActionBarScreen.h"
+#include "BootstrapScreen.h"
+#include "CoverScreen.h"
+#include "MainMenuScreen.h"
+#include "NavigationScreen.h"
+#include "PlayerAreaScreen.h"
+#include "ScreenParts.h"
+#include "ShellScreen.h"
+#include "browse/RubricSelector.h"
+#include "browse/ScrollerController.h"
+#include "catalogue/BBDD.h"
+#include "images/ImageManager.h"
+#include "images/SpriteLoader.h"
+#include "platform/engine/Element.h"
+#include "platform/engine/Runtime.h"
+
+namespace vitrina {
+
+namespace {
+
+// Thumbnails of the list and the carousel stay cached up to this many pictures.
+constexpr int kCachedThumbnails = 48;
+
+void BuildPictures(engine::Screen& screen) {
+  engine::Element& root = screen.CreateRoot("ImageManager");
+  ImageManager& images = root.AddComponent<ImageManager>();
+  images.iconLoader = &root.CreateChild("Icons").AddComponent<SpriteLoader>();
+  images.iconLoader->maxSpriteCount = kCachedThumbnails;
+  images.imageLoader = &root.CreateChild("Images").AddComponent<SpriteLoader>();
+}
+
+}  // namespace
+
+void BuildAppScreens(engine::Screen& screen) {
+  BuildBootstrapScreen(screen);
+  BuildPictures(screen);
+
+  ScreenParts parts;
+  parts.icons = icons::Make(screen.runtime());
+  BuildShell(screen, parts);
+  BuildNavigation(parts);
+  BuildMainMenu(parts);
+  BuildPlayerArea(parts);
+  BuildActionBar(parts);
+  BuildCover(screen, parts);
+
+  // The end of a successful refresh rebuilds the bar and the drawer, then the video area.
+  engine::Element* store = screen.FindElement("BBDD");
+  BBDD* bbdd = store != nullptr ? store->GetComponent<BBDD>() : nullptr;
+  if (bbdd == nullptr) return;
+  // The bootstrap screen's own cover gives way to the banner.
+  if (bbdd->tapadillo != nullptr) screen.Destroy(*bbdd->tapadillo);
+  bbdd->tapadillo = parts.cover;
+  bbdd->mainScrollerController = parts.scroller;
+  engine::WeakRef<RubricSelector> selector(parts.selector);
+  bbdd->onCatalogueReloaded.Subscribe([selector](ScrollerController* scroller) {
+    if (RubricSelector* bar = selector.Get()) bar->RefreshList();
+    if (scroller != nullptr) scroller->Init();
+  });
+}
+
+}  // namespace vitrina

@@ -1,0 +1,95 @@
+#include "CellTemplates.h"
+
+#include "Animations.h"
+#include "Theme.h"
+#include "browse/RubricButton.h"
+#include "browse/VideoCell.h"
+#include "images/ImageURL.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Element.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Toggle.h"
+
+namespace vitrina::templates {
+
+namespace {
+
+// The thumbnail of a cell or card: a picture bound through an ImageURL, drawn over a placeholder
+// colour on the same element.
+ImageURL& Thumbnail(engine::Element& thumb) {
+  theme::Paint(thumb, theme::kSurfaceRaised);
+  thumb.AddComponent<ui::Picture>();
+  return thumb.AddComponent<ImageURL>();
+}
+
+}  // namespace
+
+ui::ListCell& VideoCellOf(engine::Element& cell) {
+  // The list sizes the cell: 80 units high, as wide as the list.
+  cell.SetRect({0, 0, 360, 80});
+  theme::Paint(cell, theme::kBackground);
+  VideoCell& video = cell.AddComponent<VideoCell>();
+  ui::Button& button = cell.AddComponent<ui::Button>();
+  button.pressedColor = {1.6f, 1.6f, 1.8f, 1};
+  button.onClick.Subscribe([&video] { video._ONCLICK(); });
+
+  engine::Element& thumb = cell.CreateChild("Thumbnail");
+  thumb.SetAnchors({0, 0.5f}, {0, 0.5f});
+  thumb.SetInsets({12, -33.75f, -132, -33.75f});
+  video.imagen = &Thumbnail(thumb);
+
+  engine::Element& title = cell.CreateChild("Title");
+  title.Stretch({144, 8, 12, 8});
+  video.titulo = &theme::Label(title, "", 15, theme::kText,
+                               {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
+
+  engine::Element& line = cell.CreateChild("Separator");
+  line.SetAnchors({0, 0}, {1, 0});
+  line.SetInsets({144, 0, 0, -1});
+  theme::Paint(line, theme::kSeparator);
+  return video;
+}
+
+engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
+  engine::Element& card = parent.CreateChild("Card " + std::to_string(slot));
+  card.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  card.SetInsets({-w / 2, -h / 2, -w / 2, -h / 2});
+  theme::Paint(card, theme::kSurface);
+  ui::CanvasGroup& group = card.AddComponent<ui::CanvasGroup>();
+  group.SetBlocksRaycasts(slot == 0);
+  group.SetInteractable(slot == 0);
+  VideoCell& video = card.AddComponent<VideoCell>();
+
+  engine::Element& thumb = card.CreateChild("Thumbnail");
+  thumb.SetAnchors({0, 1}, {1, 1});
+  const float thumbHeight = (w - 16) * 9 / 16;
+  thumb.SetInsets({8, -8 - thumbHeight, 8, 8});
+  video.imagen = &Thumbnail(thumb);
+
+  engine::Element& title = card.CreateChild("Title");
+  title.Stretch({12, 8, 12, 16 + thumbHeight});
+  video.titulo = &theme::Label(title, "", 17, theme::kText,
+                               {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
+  return card;
+}
+
+RubricButton& RubricButtonOf(engine::Element& parent, bool drawer) {
+  engine::Element& e = parent.CreateChild(drawer ? "DrawerRubric" : "RubricButton");
+  e.SetRect(drawer ? engine::Rect{0, 0, 247.5f, 44} : engine::Rect{0, 0, 104, theme::kRubricBarHeight});
+  theme::Paint(e, {1, 1, 1, 1});
+  ui::Toggle& toggle = e.AddComponent<ui::Toggle>();
+  toggle.normalColor = drawer ? theme::kSurface : theme::kBar;
+  toggle.onColor = drawer ? theme::kSurfaceRaised : theme::kAccent;
+  toggle.pressedColor = theme::kSurfaceRaised;
+  RubricButton& button = e.AddComponent<RubricButton>();
+  engine::Element& label = e.CreateChild("Label");
+  label.Stretch({drawer ? 20.0f : 6.0f, 0, 6, 0});
+  button.text = &theme::Label(label, "", drawer ? 16 : 14, theme::kText,
+                              drawer ? ui::TextLayoutOptions{ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true}
+                                     : theme::kCentred);
+  return button;
+}
+
+}  // namespace vitrina::templates

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Texture.h"
+
+namespace vitrina::engine {
+class Runtime;
+}
+
+namespace vitrina::icons {
+
+// The app's icons, drawn in code as white-on-transparent RGBA pictures and uploaded through the
+// runtime's ui::TextureUploader. Null when there is no uploader (a run that draws nothing).
+struct Set {
+  std::shared_ptr<const ui::Texture> menu;   // three bars
+  std::shared_ptr<const ui::Texture> back;   // an arrow to the left
+  std::shared_ptr<const ui::Texture> list;   // rows, for the list view
+  std::shared_ptr<const ui::Texture> cards;  // stacked cards, for the carousel
+  std::shared_ptr<const ui::Texture> play;   // a play triangle, over thumbnails
+};
+
+Set Make(engine::Runtime& runtime);
+
+}  // namespace vitrina::icons

@@ -1,0 +1,132 @@
+#include "MainMenuScreen.h"
+
+#include <memory>
+
+#include "Animations.h"
+#include "CellTemplates.h"
+#include "Theme.h"
+#include "browse/MainMenuManager.h"
+#include "browse/RubricButton.h"
+#include "browse/RubricSelector.h"
+#include "browse/ScrollerController.h"
+#include "browse/VideoListView.h"
+#include "live/PhotoViewManager.h"
+#include "navigation/AnimatedWindowAnimState.h"
+#include "navigation/NavigationActivity.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Element.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/RecyclingListView.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ToggleGroup.h"
+
+namespace vitrina {
+
+namespace {
+
+constexpr float kTop = theme::kActionBarHeight + theme::kRubricBarHeight;
+const std::vector<std::string> kRotations = {"Tilt_Left", "Tilt_Right", "Tilt_Slight"};
+const std::vector<float> kAngles = {-4, 3.5f, 1.5f};
+
+// The list's cells, kept for as long as the program runs (list views recycle by template).
+const ui::CellTemplate& CellTemplate() {
+  static const ui::CellTemplate cell("Cell", templates::VideoCellOf);
+  return cell;
+}
+
+void BuildBar(engine::Element& page, ScreenParts& parts) {
+  engine::Element& row = theme::TopStrip(page, "RubricRow", theme::kActionBarHeight, theme::kRubricBarHeight);
+  theme::Paint(row, theme::kBar);
+  engine::Element& view = row.CreateChild("RubricBar");
+  view.Stretch({0, 0, 48, 0});
+  view.AddComponent<ui::RectMask>();
+  engine::Element& content = view.CreateChild("RubricBarContent");
+  content.SetRect({0, 0, 0, theme::kRubricBarHeight});
+  content.AddComponent<ui::ToggleGroup>();
+  ui::ScrollView& scroll = view.AddComponent<ui::ScrollView>();
+  scroll.SetVertical(false);
+  scroll.SetContent(&content);
+
+  RubricSelector& selector = parts.menu->element().AddComponent<RubricSelector>();
+  selector.container = &content;
+  selector.scroll = &scroll;
+  selector.containerDrawer = parts.drawerList;
+  parts.drawerList->AddComponent<ui::ToggleGroup>();
+  selector.buttonTemplate = [](engine::Element& p) -> RubricButton& { return templates::RubricButtonOf(p, false); };
+  selector.drawerButtonTemplate = [](engine::Element& p) -> RubricButton& { return templates::RubricButtonOf(p, true); };
+  parts.selector = &selector;
+  parts.menu->rSelector = &selector;
+
+  engine::Element& viewSwitch = row.CreateChild("ViewSwitch");
+  viewSwitch.SetAnchors({1, 0}, {1, 1});
+  viewSwitch.SetInsets({-48, 0, 0, 0});
+  theme::Paint(viewSwitch, {1, 1, 1, 1});
+  ui::Button& button = viewSwitch.AddComponent<ui::Button>();
+  button.normalColor = theme::kBar;
+  button.pressedColor = theme::kSurfaceRaised;
+  ScrollerController* scroller = parts.scroller;
+  button.onClick.Subscribe([scroller] { scroller->_CHANGEVIEW(); });
+  engine::Element& icon = theme::Fill(viewSwitch, "Icon", {12, 10, 12, 10});
+  scroller->viewSwitch = &viewSwitch;
+  scroller->listImage = &icon.AddComponent<ui::Picture>();
+  scroller->listImageIcon = {parts.icons.cards, parts.icons.list};
+}
+
+void BuildVideoArea(engine::Element& page, ScreenParts& parts) {
+  ScrollerController& scroller = *parts.scroller;
+  engine::Element& list = theme::Fill(page, "VideoList", {0, 0, 0, kTop});
+  list.AddComponent<ui::RectMask>();
+  ui::RecyclingListView& listView = list.AddComponent<VideoListView>();
+  scroller.scroller = &listView;
+  scroller.cellTemplate = &CellTemplate();
+
+  engine::Element& carouselElement = theme::Fill(page, "Carousel", {0, 0, 0, kTop});
+  PhotoViewManager& carousel = carouselElement.AddComponent<PhotoViewManager>();
+  carousel.rotationsName = kRotations;
+  std::shared_ptr<const anim::Controller> cardMachine = animations::Card(kRotations, kAngles, 420);
+  std::vector<anim::Animator*> slots(PhotoViewManager::kSlots);
+  // Drawn from the last card to the front one.
+  for (int slot = PhotoViewManager::kSlots - 1; slot >= 0; --slot) {
+    engine::Element& card = templates::Card(carouselElement, slot, 300, 290);
+    slots[static_cast<std::size_t>(slot)] = &card.AddComponent<anim::Animator>(cardMachine);
+  }
+  carousel.animators = slots;
+  scroller.photoScroller = &carousel;
+  carouselElement.SetActive(false);
+
+  // The live channels' panel, empty until the channel list exists.
+  engine::Element& live = theme::Fill(page, "LivePanel", {0, 0, 0, kTop});
+  theme::Paint(live, theme::kBackground);
+  theme::Label(theme::Place(live, "LiveTitle", 24, 32, 312, 32), "TV en directo", 22);
+  theme::Label(theme::Place(live, "LiveText", 24, 70, 312, 48), "Los canales en directo llegarán pronto.", 15, theme::kTextDim);
+  live.SetActive(false);
+  scroller.videoStreaming = &live;
+}
+
+}  // namespace
+
+void BuildMainMenu(ScreenParts& parts) {
+  auto notifier = std::make_shared<AnimatedWindowAnimState>();
+  engine::Element& area = theme::Fill(*parts.areas, "MainMenu");
+  area.AddComponent<anim::Animator>(animations::Page({-120, 0}, true, notifier));
+  MainMenuManager& menu = area.AddComponent<MainMenuManager>();
+  menu.nav = parts.nav;
+  parts.menu = &menu;
+  ScrollerController& scroller = area.AddComponent<ScrollerController>();
+  scroller.lista = true;
+  parts.scroller = &scroller;
+
+  engine::Element& pageElement = theme::Fill(area, "MainMenuPage");
+  pageElement.AddComponent<anim::Animator>(animations::Page({0, 0}, true, notifier));
+  Section& page = pageElement.AddComponent<Section>();
+  menu.sectionList = {&page};
+
+  BuildVideoArea(pageElement, parts);
+  BuildBar(pageElement, parts);
+  scroller.rubricsS = parts.selector;
+  parts.nav->sectionList.push_back(&menu);
+}
+
+}  // namespace vitrina

@@ -1,0 +1,94 @@
+#include "NavigationScreen.h"
+
+#include <memory>
+
+#include "Animations.h"
+#include "Theme.h"
+#include "navigation/AnimatedWindowAnimState.h"
+#include "navigation/CustomScrollRect.h"
+#include "navigation/DrawerInputGate.h"
+#include "navigation/DrawerItem.h"
+#include "navigation/NavigationActivity.h"
+#include "navigation/NavigationDrawer.h"
+#include "navigation/NavigationDrawerCloser.h"
+#include "navigation/UIManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Element.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
+
+namespace vitrina {
+
+namespace {
+
+constexpr float kPanelWidth = 360 * NavigationDrawer::kWidthFraction;  // 247.5 units: 742.5 px on a 1080-wide screen
+
+// A drawer item: a row with a label whose button hands `action` to the drawer.
+void Item(engine::Element& panel, const std::string& name, const std::string& label, const std::string& action, float top) {
+  engine::Element& row = theme::Place(panel, name, 0, top, kPanelWidth, 48);
+  theme::Paint(row, {1, 1, 1, 1});
+  ui::Button& button = row.AddComponent<ui::Button>();
+  button.normalColor = theme::kSurface;
+  button.pressedColor = theme::kSurfaceRaised;
+  DrawerItem& item = row.AddComponent<DrawerItem>();
+  button.onClick.Subscribe([&item, action] { item._ButtonPressed(action); });
+  theme::Label(theme::Fill(row, "Label", {20, 0, 12, 0}), label, 17);
+}
+
+}  // namespace
+
+void BuildNavigation(ScreenParts& parts) {
+  auto notifier = std::make_shared<AnimatedWindowAnimState>();
+  engine::Element& navElement = theme::Fill(*parts.areas, "Navigation");
+  navElement.AddComponent<anim::Animator>(animations::Page({0, 0}, true, notifier));
+  NavigationActivity& nav = navElement.AddComponent<NavigationActivity>();
+  parts.nav = &nav;
+  parts.shell->sectionList = {&nav};
+  // The activity's first child is its main view, which holds the areas.
+  parts.areas = &theme::Fill(navElement, "Areas");
+
+  // The drawer, above the areas and the action bar (built after this, see BuildActionBar). Its
+  // canvas has no size of its own, so that it is no target of taps; its children are screen-sized.
+  engine::Element& canvas = navElement.CreateChild("DrawerCanvas");
+  const engine::Rect screen = navElement.rect();
+  nav.drawerAnim = &canvas.AddComponent<anim::Animator>(animations::Drawer(kPanelWidth, "DrawerArea/Drawer", "Closer"));
+
+  engine::Element& scrim = canvas.CreateChild("Closer");
+  scrim.SetRect({0, 0, screen.width, screen.height});
+  theme::Paint(scrim, theme::kScrim);
+  NavigationDrawerCloser& closer = scrim.AddComponent<NavigationDrawerCloser>();
+  scrim.AddComponent<ui::Button>().onClick.Subscribe([&closer] { closer.CloseDrawer(); });
+  scrim.SetActive(false);
+
+  engine::Element& area = canvas.CreateChild("DrawerArea");
+  area.SetRect({0, 0, kPanelWidth, screen.height});
+  area.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
+  area.AddComponent<DrawerInputGate>().navigationActivity = &nav;
+  NavigationDrawer& drawer = area.AddComponent<NavigationDrawer>();
+  nav.drawer = &drawer;
+
+  engine::Element& panel = theme::Fill(area, "Drawer");
+  theme::Paint(panel, theme::kSurface);
+  panel.SetOffset({-kPanelWidth, 0});
+  engine::Element& header = theme::TopStrip(panel, "Header", 0, 96);
+  theme::Paint(header, theme::kBar);
+  theme::Label(theme::Place(header, "Name", 20, 20, kPanelWidth - 32, 34), "Vitrina", 24, theme::kText);
+  theme::Label(theme::Place(header, "Tagline", 20, 58, kPanelWidth - 32, 22), "Vídeos a la carta", 13, theme::kTextDim);
+  Item(panel, "Inicio", "Inicio", "0", 104);
+  theme::Label(theme::Place(panel, "CategoriesTitle", 20, 160, kPanelWidth - 32, 24), "CATEGORÍAS", 12, theme::kTextDim);
+
+  engine::Element& list = panel.CreateChild("DrawerList");
+  list.Stretch({0, 0, 0, 188});
+  list.AddComponent<ui::RectMask>();
+  engine::Element& content = list.CreateChild("DrawerListContent");
+  content.SetAnchors({0, 1}, {1, 1});
+  content.SetInsets({0, 0, 0, 0});
+  CustomScrollRect& scroll = list.AddComponent<CustomScrollRect>();
+  scroll.SetHorizontal(false);
+  scroll.SetContent(&content);
+  drawer.scrollRect = &scroll;
+  parts.drawerList = &content;
+}
+
+}  // namespace vitrina

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Element.h"
+#include "platform/ui/ColorRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+
+namespace vitrina::theme {
+
+// The app's dark theme, for video: near-black surfaces, light text, one accent.
+inline constexpr engine::Color kBackground{0.05f, 0.06f, 0.08f, 1};
+inline constexpr engine::Color kSurface{0.10f, 0.11f, 0.14f, 1};
+inline constexpr engine::Color kSurfaceRaised{0.15f, 0.16f, 0.20f, 1};
+inline constexpr engine::Color kBar{0.08f, 0.09f, 0.12f, 1};
+inline constexpr engine::Color kAccent{0.90f, 0.22f, 0.27f, 1};
+inline constexpr engine::Color kText{0.95f, 0.95f, 0.96f, 1};
+inline constexpr engine::Color kTextDim{0.62f, 0.64f, 0.70f, 1};
+inline constexpr engine::Color kSeparator{0.20f, 0.21f, 0.26f, 1};
+inline constexpr engine::Color kScrim{0, 0, 0, 0.6f};
+inline constexpr engine::Color kBlack{0, 0, 0, 1};
+
+// Heights in layout units (1/360 of the screen's short side).
+inline constexpr float kActionBarHeight = 56;
+inline constexpr float kRubricBarHeight = 44;
+inline constexpr float kBannerHeight = 26;
+
+// A child of `parent` placed from the parent's top-left corner, `w` x `h` in the parent's units.
+inline engine::Element& Place(engine::Element& parent, const std::string& name, float left, float top, float w, float h) {
+  engine::Element& e = parent.CreateChild(name);
+  const float parentHeight = parent.rect().height;
+  e.SetRect({left, parentHeight - top - h, w, h});
+  return e;
+}
+
+// A child that keeps `top` units from the parent's top and `h` high, stretched across its width.
+inline engine::Element& TopStrip(engine::Element& parent, const std::string& name, float top, float h) {
+  engine::Element& e = parent.CreateChild(name);
+  e.SetAnchors({0, 1}, {1, 1});
+  e.SetInsets({0, -top - h, 0, top});
+  return e;
+}
+
+// A child filling the parent but for the given insets (from its edges).
+inline engine::Element& Fill(engine::Element& parent, const std::string& name, engine::EdgeInsets insets = {}) {
+  engine::Element& e = parent.CreateChild(name);
+  e.Stretch(insets);
+  return e;
+}
+
+inline ui::ColorRect& Paint(engine::Element& e, engine::Color color) {
+  ui::ColorRect& rect = e.AddComponent<ui::ColorRect>();
+  rect.SetColor(color);
+  return rect;
+}
+
+inline ui::Text& Label(engine::Element& e, const std::string& text, float size, engine::Color color = kText,
+                       ui::TextLayoutOptions layout = {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true}) {
+  ui::Text& label = e.AddComponent<ui::Text>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetColor(color);
+  label.SetLayout(layout);
+  return label;
+}
+
+inline constexpr ui::TextLayoutOptions kCentred{ui::HorizontalAlignment::Center, ui::VerticalAlignment::Middle, false, true};
+
+}  // namespace vitrina::theme
