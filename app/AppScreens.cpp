@@ -5,7 +5,8 @@
 #include "CoverScreen.h"
 #include "MainMenuScreen.h"
 #include "NavigationScreen.h"
-#include "PlayerAreaScreen.h"
+#include "LivePanelScreen.h"
+#include "PlayerScreen.h"
 #include "ScreenParts.h"
 #include "ShellScreen.h"
 #include "browse/RubricSelector.h"
@@ -42,8 +43,9 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildShell(screen, parts);
   BuildNavigation(parts);
   BuildMainMenu(parts);
-  BuildPlayerArea(parts);
+  BuildLivePanel(parts);
   BuildActionBar(parts);
+  BuildPlayerScreen(parts);
   BuildCover(screen, parts);
 
   // The end of a successful refresh rebuilds the bar and the drawer, then the video area.

@@ -96,11 +96,9 @@ void BuildVideoArea(engine::Element& page, ScreenParts& parts) {
   scroller.photoScroller = &carousel;
   carouselElement.SetActive(false);
 
-  // The live channels' panel, empty until the channel list exists.
+  // The live channels' panel, filled by BuildLivePanel.
   engine::Element& live = theme::Fill(page, "LivePanel", {0, 0, 0, kTop});
   theme::Paint(live, theme::kBackground);
-  theme::Label(theme::Place(live, "LiveTitle", 24, 32, 312, 32), "TV en directo", 22);
-  theme::Label(theme::Place(live, "LiveText", 24, 70, 312, 48), "Los canales en directo llegarán pronto.", 15, theme::kTextDim);
   live.SetActive(false);
   scroller.videoStreaming = &live;
 }

@@ -120,10 +120,10 @@ TEST_F(MainScreensTest, TheRefreshedCatalogueFillsTheBarTheDrawerAndTheListWithT
   engine::LogCapture log;
   ASSERT_EQ(Run("wait-until-refreshed\nwait 240\ndump " + DumpPath("refreshed.json") + "\n"), 0);
   const Dump dump(dir / "refreshed.json");
-  EXPECT_EQ(dump.TextsUnder("RubricBarContent", "Label"), (std::vector<std::string>{"Cine", "Deportes", "Noticias"}));
-  EXPECT_EQ(dump.TextsUnder("DrawerListContent", "Label"), (std::vector<std::string>{"Cine", "Deportes", "Noticias"}));
+  EXPECT_EQ(dump.TextsUnder("RubricBarContent", "Label"), (std::vector<std::string>{"Cine", "Deportes", "Noticias", "TV"}));
+  EXPECT_EQ(dump.TextsUnder("DrawerListContent", "Label"), (std::vector<std::string>{"Cine", "Deportes", "Noticias", "TV"}));
   const std::vector<boost::json::object> barButtons = dump.All("RubricButton");
-  ASSERT_EQ(barButtons.size(), 3u);
+  ASSERT_EQ(barButtons.size(), 4u);
   EXPECT_TRUE(barButtons[0].at("on").as_bool());
   EXPECT_FALSE(barButtons[1].at("on").as_bool());
   EXPECT_FALSE(dump.Visible("Cover"));
@@ -165,7 +165,7 @@ TEST_F(MainScreensTest, TheDrawerChoosesARubricAndBackClosesItPopsThePlayerThenL
   const Dump chosen(dir / "chosen.json");
   EXPECT_FALSE(chosen.One("DrawerCanvas").at("params").at("navigation").as_bool());
   const std::vector<boost::json::object> bar = chosen.All("RubricButton");
-  ASSERT_EQ(bar.size(), 3u);
+  ASSERT_EQ(bar.size(), 4u);
   EXPECT_FALSE(bar[0].at("on").as_bool());
   EXPECT_TRUE(bar[1].at("on").as_bool());
   EXPECT_EQ(chosen.TextsUnder("Cell 0", "Title"), std::vector<std::string>{"Deportes 1"});
@@ -193,7 +193,7 @@ TEST_F(MainScreensTest, WithoutTheHostTheStoredCatalogueShowsAtOnceUnderTheOffli
   host->Stop();
   ASSERT_EQ(Run("wait 2\ndump " + DumpPath("first.json") + "\nwait-until-refreshed\nwait 5\ndump " + DumpPath("offline.json") + "\n"), 0);
   const Dump first(dir / "first.json");
-  EXPECT_EQ(first.TextsUnder("RubricBarContent", "Label"), (std::vector<std::string>{"Cine", "Deportes", "Noticias"}));
+  EXPECT_EQ(first.TextsUnder("RubricBarContent", "Label"), (std::vector<std::string>{"Cine", "Deportes", "Noticias", "TV"}));
   EXPECT_TRUE(first.Visible("Cell 0"));
   const Dump offline(dir / "offline.json");
   EXPECT_TRUE(offline.Visible("Cover"));

@@ -1,0 +1,194 @@
+#include "PlayerScreen.h"
+
+#include <memory>
+
+#include "FullscreenLayout.h"
+#include "PlayerAnimations.h"
+#include "PlayerIcons.h"
+#include "Animations.h"
+#include "Theme.h"
+#include "browse/PlayVideoManager.h"
+#include "browse/RelatedESDelegate.h"
+#include "browse/VideoCellRelated.h"
+#include "images/ImageURL.h"
+#include "navigation/ActionBar.h"
+#include "navigation/AnimatedWindowAnimState.h"
+#include "navigation/NavigationActivity.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Element.h"
+#include "platform/engine/Runtime.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/RecyclingListView.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Spinner.h"
+#include "player/VideoPlayerController.h"
+
+namespace vitrina {
+
+namespace {
+
+// 16:9 across the 360 units of the short side.
+constexpr float kPlayerHeight = 360.0f * 9 / 16;
+constexpr float kControlsHeight = 36;
+constexpr float kCentreSize = 64;
+constexpr float kTitleHeight = 56;
+
+// A cell of the related list: thumbnail at the left, title beside it; a tap plays it in place.
+ui::ListCell& RelatedCellOf(engine::Element& cell) {
+  cell.SetRect({0, 0, 360, RelatedESDelegate::kCellSize});
+  theme::Paint(cell, theme::kBackground);
+  VideoCellRelated& video = cell.AddComponent<VideoCellRelated>();
+  ui::Button& button = cell.AddComponent<ui::Button>();
+  button.pressedColor = {1.6f, 1.6f, 1.8f, 1};
+  button.onClick.Subscribe([&video] { video._ONCLICK(); });
+
+  engine::Element& thumb = cell.CreateChild("Thumbnail");
+  thumb.SetAnchors({0, 0.5f}, {0, 0.5f});
+  thumb.SetInsets({12, -33.75f, -132, -33.75f});
+  theme::Paint(thumb, theme::kSurfaceRaised);
+  thumb.AddComponent<ui::Picture>();
+  video.imagen = &thumb.AddComponent<ImageURL>();
+
+  engine::Element& title = cell.CreateChild("Title");
+  title.Stretch({144, 8, 12, 8});
+  video.titulo = &theme::Label(title, "", 15, theme::kText,
+                               {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
+  return video;
+}
+
+const ui::CellTemplate& RelatedCellTemplate() {
+  static const ui::CellTemplate cell("Cell", RelatedCellOf);
+  return cell;
+}
+
+// A button showing `icon`, bound to `action`.
+template <typename Action>
+engine::Element& IconButton(engine::Element& e, const std::shared_ptr<const ui::Texture>& icon, Action action) {
+  ui::Picture& picture = e.AddComponent<ui::Picture>();
+  picture.SetTexture(icon);
+  picture.SetPreserveAspect(true);
+  ui::Button& button = e.AddComponent<ui::Button>();
+  button.pressedColor = {0.7f, 0.7f, 0.75f, 1};
+  button.onClick.Subscribe(std::move(action));
+  return e;
+}
+
+// The centre controls, one shown at a time by the area's machine.
+void BuildCentre(engine::Element& area, VideoPlayerController& controller, const icons::PlayerSet& icons) {
+  engine::Element& centre = area.CreateChild("Centre");
+  centre.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  centre.SetInsets({-kCentreSize / 2, -kCentreSize / 2, -kCentreSize / 2, -kCentreSize / 2});
+
+  engine::Element& spinner = theme::Fill(centre, "Spinner", {12, 12, 12, 12});
+  spinner.AddComponent<ui::Spinner>();
+  IconButton(theme::Fill(centre, "PlayButton"), icons.play, [&controller] { controller.Play(); });
+  IconButton(theme::Fill(centre, "PauseButton"), icons.pause, [&controller] { controller.Pause(); });
+  IconButton(theme::Fill(centre, "ReplayButton"), icons.replay, [&controller] { controller.Replay(); });
+  IconButton(theme::Fill(centre, "RetryButton"), icons.replay, [&controller] { controller.Retry(); });
+  engine::Element& message = centre.CreateChild("ErrorMessage");
+  message.SetAnchors({0.5f, 0}, {0.5f, 0});
+  message.SetInsets({-150, -30, -150, 4});
+  theme::Label(message, "No se puede reproducir el vídeo", 14, theme::kText, theme::kCentred);
+}
+
+// The strip over the area's bottom edge: elapsed time, bar, duration, cast and full screen.
+void BuildControls(engine::Element& area, VideoPlayerController& controller, const icons::PlayerSet& icons) {
+  engine::Element& strip = area.CreateChild("Controls");
+  strip.SetAnchors({0, 0}, {1, 0});
+  strip.SetInsets({0, 0, 0, -kControlsHeight});
+  theme::Paint(strip, theme::kScrim);
+
+  auto leftAt = [&strip](const std::string& name, float left, float width) -> engine::Element& {
+    engine::Element& e = strip.CreateChild(name);
+    e.SetAnchors({0, 0}, {0, 1});
+    e.SetInsets({left, 0, -(left + width), 0});
+    return e;
+  };
+  auto rightAt = [&strip](const std::string& name, float right, float width) -> engine::Element& {
+    engine::Element& e = strip.CreateChild(name);
+    e.SetAnchors({1, 0}, {1, 1});
+    e.SetInsets({-(right + width), 0, right, 0});
+    return e;
+  };
+  controller.initTime = &theme::Label(leftAt("ElapsedTime", 8, 44), "00:00", 12, theme::kText, theme::kCentred);
+  IconButton(rightAt("FullscreenButton", 4, 32), icons.fullscreen, [&controller] { controller.ToggleFullscreen(); })
+      .SetInsets({-36, 6, 4, 6});
+  IconButton(rightAt("CastButton", 40, 32), icons.cast, [&controller] { controller.Cast(); }).SetInsets({-72, 6, 40, 6});
+  controller.finalTime = &theme::Label(rightAt("Duration", 76, 44), "00:00", 12, theme::kText, theme::kCentred);
+
+  engine::Element& background = strip.CreateChild("TimeBarBackground");
+  background.Stretch({56, 16, 124, 16});
+  theme::Paint(background, theme::kSeparator);
+  controller.backgroundBar = &background.AddComponent<ui::Picture>();
+  engine::Element& barElement = strip.CreateChild("TimeBar");
+  barElement.Stretch({56, 10, 124, 10});
+  ui::Slider& bar = barElement.AddComponent<ui::Slider>();
+  bar.trackColor = theme::kSeparator;
+  bar.fillColor = theme::kAccent;
+  controller.bar = &bar;
+  bar.onValueChanged.Subscribe([&controller](float value) { controller.OnTimeBarChanged(value); });
+}
+
+}  // namespace
+
+void BuildPlayerScreen(ScreenParts& parts) {
+  const icons::PlayerSet icons = icons::MakePlayer(parts.nav->runtime());
+  auto notifier = std::make_shared<AnimatedWindowAnimState>();
+  engine::Element& screen = theme::Fill(*parts.areas, "PlayerScreen");
+  // Slides in from the right, over the main menu.
+  screen.AddComponent<anim::Animator>(animations::Page({360, 0}, false, notifier));
+  PlayVideoManager& player = screen.AddComponent<PlayVideoManager>();
+
+  engine::Element& pageElement = theme::Fill(screen, "PlayerPage");
+  anim::Animator& pageMachine = pageElement.AddComponent<anim::Animator>(animations::PlayerPage({0, 0}, notifier));
+  Section& page = pageElement.AddComponent<Section>();
+  player.sectionList = {&page};
+  theme::Paint(pageElement, theme::kBackground);
+
+  const float below = theme::kActionBarHeight + kPlayerHeight;
+  engine::Element& title = theme::TopStrip(pageElement, "VideoTitle", below + 4, kTitleHeight);
+  title.SetInsets({16, title.insets().bottom, 16, title.insets().top});
+  ui::Text& titleText = theme::Label(title, "", 18, theme::kText,
+                                     {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
+
+  engine::Element& listElement = theme::Fill(pageElement, "RelatedList", {0, 0, 0, below + kTitleHeight + 8});
+  listElement.AddComponent<ui::RectMask>();
+  ui::RecyclingListView& list = listElement.AddComponent<ui::RecyclingListView>();
+  RelatedESDelegate& related = listElement.AddComponent<RelatedESDelegate>();
+  related.scroller = &list;
+  related.cellTemplate = &RelatedCellTemplate();
+  player.resDelegate = &related;
+
+  // Last of the page, so that in full screen it covers the rest.
+  engine::Element& area = theme::TopStrip(pageElement, "PlayerArea", theme::kActionBarHeight, kPlayerHeight);
+  theme::Paint(area, theme::kBlack);
+  media::VideoPlayer& videoPlayer = area.AddComponent<media::VideoPlayer>();
+  area.AddComponent<anim::Animator>(animations::PlayerControls());
+  VideoPlayerController& controller = area.AddComponent<VideoPlayerController>();
+  controller.parentAnimator = &pageMachine;
+  player.vController = &controller;
+
+  engine::Element& video = theme::Fill(area, "Video");
+  ui::Picture& picture = video.AddComponent<ui::Picture>();
+  videoPlayer.SetPicture(&picture);
+  ui::Button& tap = video.AddComponent<ui::Button>();
+  tap.pressedColor = tap.normalColor;
+  tap.onClick.Subscribe([&controller] { controller.ShowControls(); });
+  BuildCentre(area, controller, icons);
+  BuildControls(area, controller, icons);
+
+  FullscreenLayout& layout = pageElement.AddComponent<FullscreenLayout>();
+  layout.machine = &pageMachine;
+  layout.area = &area;
+  layout.hidden = {&title, &listElement};
+  if (parts.bar != nullptr) layout.hidden.push_back(&parts.bar->element());
+
+  // The title follows the video given to the screen: the related list's SetVideo is the screen's.
+  player.title = &titleText;
+  parts.nav->sectionList.push_back(&player);
+}
+
+}  // namespace vitrina
