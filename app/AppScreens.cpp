@@ -13,9 +13,12 @@
 #include "browse/ScrollerController.h"
 #include "catalogue/BBDD.h"
 #include "images/ImageManager.h"
+#include "images/LocalSpriteAtlas.h"
 #include "images/SpriteLoader.h"
 #include "platform/engine/Element.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/ui/TextureUploader.h"
 
 namespace vitrina {
 
@@ -30,6 +33,12 @@ void BuildPictures(engine::Screen& screen) {
   images.iconLoader = &root.CreateChild("Icons").AddComponent<SpriteLoader>();
   images.iconLoader->maxSpriteCount = kCachedThumbnails;
   images.imageLoader = &root.CreateChild("Images").AddComponent<SpriteLoader>();
+  // The numbered local pictures, where there is a GPU to hold them (a sync-only run has none).
+  if (auto* uploader = screen.runtime().Service<ui::TextureUploader>()) {
+    std::string error;
+    images.sprites = LocalSpriteAtlas::Load(*uploader, error);
+    if (images.sprites.empty()) engine::Log::Error(error);
+  }
 }
 
 }  // namespace
