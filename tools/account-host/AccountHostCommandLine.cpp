@@ -21,6 +21,14 @@ AccountHostCommandLine AccountHostCommandLine::Parse(const std::vector<std::stri
       line.tlsDir = value();
     } else if (option == "--accounts") {
       line.accountsFile = value();
+    } else if (option == "--generate-accounts") {
+      const std::string& text = value();
+      int count = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+      if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 999) {
+        throw std::invalid_argument("--generate-accounts needs a whole number from 1 to 999, not \"" + text + "\"");
+      }
+      line.generateAccounts = count;
     } else if (option == "--api-password-file") {
       line.apiPasswordFile = value();
     } else if (option == "--api-user") {
@@ -60,15 +68,16 @@ AccountHostCommandLine AccountHostCommandLine::Parse(const std::vector<std::stri
 
 std::string AccountHostCommandLine::Usage() {
   return "usage: vitrina-account-host --make-test-ca DIR\n"
-         "       vitrina-account-host --tls-dir DIR --accounts FILE --api-password-file FILE [--api-user NAME]\n"
-         "           [--login-user NAME] [--login-password-file FILE] [--hash-seed-file FILE] [--digest]\n"
+         "       vitrina-account-host --tls-dir DIR --accounts FILE [--generate-accounts N] --api-password-file FILE\n"
+         "           [--api-user NAME] [--login-user NAME] [--login-password-file FILE] [--hash-seed-file FILE] [--digest]\n"
          "           [--port N] [--fault PATH[@SERVICE]=ITEMS]... [--quiet]\n"
          "--make-test-ca writes DIR/ca.pem, DIR/server.pem and DIR/server.key (for 127.0.0.1 and localhost)\n"
          "and exits. Otherwise serves HTTPS on 127.0.0.1 (port 0: a free one) with DIR/server.pem and\n"
          "prints \"listening on 127.0.0.1:PORT\" first: the Zod account API (/public/zod/api/account/ID,\n"
          "/public/zod/api/account-remind/ID) and the login platform (/login/pirn, /login/msisdn, behind a\n"
          "Basic challenge, or Digest with --digest). The accounts file is a JSON array of objects with\n"
-         "\"msisdn\" (\"+34...\") and \"password\". Secrets are read from files, first line; the login platform\n"
+         "\"msisdn\" (\"+34...\") and \"password\"; --generate-accounts N makes N accounts with random\n"
+         "passwords and writes them to that file (new, owner-only) first. Secrets are read from files, first line; the login platform\n"
          "uses the API password unless --login-password-file is given. Fault items: status:N body:malformed\n"
          "body:truncated delay:MS stall drop times:N, joined by commas.\n";
 }

@@ -1,6 +1,13 @@
 #include "account-host/Accounts.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -62,6 +69,38 @@ Accounts Accounts::Parse(std::string_view json, const std::string& origin) {
     accounts.push_back(std::move(account));
   }
   return Accounts(std::move(accounts));
+}
+
+Accounts Accounts::Generate(int count) {
+  if (count < 1 || count > 999) throw std::invalid_argument("the number of accounts must be from 1 to 999");
+  static constexpr char kAlphabet[] = "abcdefghijkmnpqrstuvwxyzACDEFGHJKLMNPQRTUVWXY23456789";
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
+  boost::json::array entries;
+  for (int n = 1; n <= count; ++n) {
+    char msisdn[16];
+    std::snprintf(msisdn, sizeof msisdn, "+34600%06d", n);
+    std::string password;
+    for (int i = 0; i < 12; ++i) password += kAlphabet[pick(random)];
+    entries.push_back(boost::json::object{{"msisdn", msisdn}, {"password", password}});
+  }
+  return Parse(boost::json::serialize(entries), "generated accounts");
+}
+
+void Accounts::Save(const std::filesystem::path& file) const {
+  boost::json::array entries;
+  for (const Account& account : accounts_) {
+    entries.push_back(boost::json::object{{"msisdn", account.msisdn}, {"password", account.password}});
+  }
+  const std::string text = boost::json::serialize(entries) + "\n";
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot write the accounts file " + file.string() + ": " + std::strerror(errno));
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    ::unlink(file.c_str());
+    throw std::runtime_error("cannot write the accounts file " + file.string());
+  }
 }
 
 const Account* Accounts::Find(std::string_view msisdn) const {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account-host/AccountHost.h"
@@ -69,7 +70,14 @@ int main(int argc, char** argv) {
     settings.certificateFile = line.tlsDir + "/server.pem";
     settings.keyFile = line.tlsDir + "/server.key";
     settings.echoLog = !line.quiet;
-    AccountHost host(settings, Accounts::Load(line.accountsFile));
+    Accounts accounts;
+    if (line.generateAccounts > 0) {
+      accounts = Accounts::Generate(line.generateAccounts);
+      accounts.Save(line.accountsFile);
+    } else {
+      accounts = Accounts::Load(line.accountsFile);
+    }
+    AccountHost host(settings, std::move(accounts));
     for (const std::string& fault : line.faults) host.SetFault(fault);
     host.Start(line.port);
     std::printf("listening on 127.0.0.1:%d\n", host.port());

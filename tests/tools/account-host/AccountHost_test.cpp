@@ -81,6 +81,36 @@ TEST(AccountsTest, ReadsTheAccountsFileAndNamesABadEntryWithoutItsValues) {
   }
 }
 
+// Generated accounts are written to a new owner-only file that reads back as the same accounts,
+// and never over an existing file.
+TEST(AccountsTest, GeneratedAccountsAreSavedToANewPrivateFileThatLoadsBack) {
+  const Accounts generated = Accounts::Generate(3);
+  ASSERT_EQ(generated.all().size(), 3u);
+  EXPECT_EQ(generated.all()[0].msisdn, "+34600000001");
+  EXPECT_EQ(generated.all()[2].msisdn, "+34600000003");
+  EXPECT_NE(generated.all()[0].password, generated.all()[1].password);
+  EXPECT_EQ(generated.all()[0].password.size(), 12u);
+
+  testing::TempDir dir;
+  const std::filesystem::path file = dir / "accounts.json";
+  generated.Save(file);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const Accounts loaded = Accounts::Load(file);
+  ASSERT_EQ(loaded.all().size(), 3u);
+  for (const Account& account : generated.all()) {
+    ASSERT_NE(loaded.Find(account.msisdn), nullptr) << account.msisdn;
+    EXPECT_EQ(loaded.Find(account.msisdn)->password, account.password);
+  }
+
+  const std::string before = testing::ReadFile(file);
+  EXPECT_THROW(Accounts::Generate(1).Save(file), std::runtime_error);
+  EXPECT_EQ(testing::ReadFile(file), before);
+  EXPECT_THROW(Accounts::Generate(0), std::invalid_argument);
+  EXPECT_EQ(AccountHostCommandLine::Parse({"--tls-dir", "t", "--accounts", "a", "--api-password-file", "p",
+                                           "--generate-accounts", "2"}).generateAccounts, 2);
+  EXPECT_THROW(AccountHostCommandLine::Parse({"--generate-accounts", "0"}), std::invalid_argument);
+}
+
 // The program itself: it makes its CA, serves with secrets read from files, and its log (on
 // standard error, here a file) holds no secret.
 TEST(AccountHostProgramTest, MakesATestCaAndServesTheZodApiOverHttps) {
