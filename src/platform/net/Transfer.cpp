@@ -190,9 +190,14 @@ Transfer::Result Transfer::Finish(CURLcode code) {
     return result;
   }
   if (code == CURLE_OPERATION_TIMEDOUT) {
+    // A kept-alive connection that is reused reports no connect time of its own, so a request
+    // that was sent counts as connected too.
     curl_off_t connect_time = 0;
+    long request_bytes = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_CONNECT_TIME_T, &connect_time);
-    result.state = connect_time == 0 ? RequestState::ConnectionTimedOut : RequestState::TimedOut;
+    curl_easy_getinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &request_bytes);
+    const bool connected = connect_time > 0 || request_bytes > 0;
+    result.state = connected ? RequestState::TimedOut : RequestState::ConnectionTimedOut;
   } else {
     result.state = RequestState::Error;
   }

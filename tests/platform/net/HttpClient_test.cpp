@@ -229,6 +229,28 @@ TEST_F(NetTest, FailedTransfersEndInTheStateOfTheirFailure) {
   }
 }
 
+// A reply that stalls on a kept-alive connection was sent over an open connection: it timed
+// out, it did not fail to connect (a reused connection reports no connect time of its own).
+TEST_F(NetTest, AStallOnAReusedConnectionIsATimeOutNotAConnectionTimeOut) {
+  Serve([this](httplib::Server& s) {
+    s.Get("/ok", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+    s.Get("/stall", [this](const httplib::Request&, httplib::Response& response) { server->Stall(response, 100); });
+  });
+  HttpClient& http = Client();
+  Outcome first;
+  auto warm = http.Create(Url("/ok"), Method::Get, Record(first));
+  warm->Send();
+  StepUntil([&] { return first.calls > 0; });
+  ASSERT_EQ(first.state, RequestState::Finished);
+
+  Outcome stalled;
+  auto request = http.Create(Url("/stall"), Method::Get, Record(stalled));
+  request->SetAutomaticRetry(false);
+  request->Send();
+  StepUntil([&] { return stalled.calls > 0; });
+  EXPECT_EQ(ToString(stalled.state), ToString(RequestState::TimedOut)) << stalled.error;
+}
+
 TEST_F(NetTest, ARequestsOwnBodyLimitTakesThePlaceOfTheClientsForThatRequestOnly) {
   Serve([](httplib::Server& s) {
     s.Get("/announced", [](const httplib::Request&, httplib::Response& response) {
