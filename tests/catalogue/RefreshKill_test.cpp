@@ -91,19 +91,22 @@ TEST_F(RefreshKillTest, AKillAtAnyMomentLeavesTheCatalogueFromBeforeOrAfterTheRe
 
   int before_seen = 0;
   int after_seen = 0;
-  constexpr int kKills = 16;
-  for (int k = 0; k < kKills; ++k) {
+  const auto kill_and_check = [&](std::chrono::microseconds delay) {
     runtime.reset();
     CopyCatalogue(saved, file);
     std::filesystem::remove(dir / SQLManager::kInUseMarker);
-    const auto delay = refresh * k / (kKills - 4);  // the last ones land after the refresh's end
     StartAndKillAfter(delay);
     const std::vector<std::string> stored = StoredAfterKill();
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
     EXPECT_TRUE(stored == before || stored == after) << stored.size() << " rows";
     before_seen += stored == before ? 1 : 0;
     after_seen += stored == after ? 1 : 0;
-  }
+  };
+  constexpr int kKills = 12;
+  for (int k = 0; k < kKills; ++k) kill_and_check(refresh * k / kKills);
+  // A loaded machine may take longer than the timed run did, so the kills that must land after
+  // the refresh's end wait longer each time until one does.
+  for (int factor = 2; after_seen == 0 && factor <= 64; factor *= 2) kill_and_check(refresh * factor);
   EXPECT_GT(before_seen, 0);
   EXPECT_GT(after_seen, 0);
 }
