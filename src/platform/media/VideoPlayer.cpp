@@ -88,6 +88,10 @@ void VideoPlayer::MakeCore() {
       {"gpu-hwdec-interop", "no"},
       {"hwdec", "no"},
       {"audio-display", "no"},
+      // Decoding on threads of their own keeps mpv's core free to answer at once: otherwise the
+      // duration asked for at file-loaded waits behind the decoding of the first frames.
+      {"vd-queue-enable", "yes"},
+      {"ad-queue-enable", "yes"},
   };
   if (!sound) options.emplace_back("ao", "null");
 
