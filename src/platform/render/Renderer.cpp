@@ -16,6 +16,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/SdlInput.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/TextLayoutCache.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/ColorRect.h"
 #include "platform/ui/EventSystem.h"
@@ -107,6 +108,7 @@ std::shared_ptr<Renderer> Renderer::Install(engine::Runtime& runtime, const Opti
   if (!renderer->fonts_) return nullptr;
   renderer->textures_ = std::make_unique<GlTextureUploader>(*renderer->context_, options.compressedTextures);
   renderer->glyphs_ = std::make_unique<GlyphAtlas>(*renderer->fonts_);
+  if (options.keepTextLayouts) renderer->layouts_ = std::make_unique<TextLayoutCache>(*renderer->fonts_);
   renderer->batch_ = std::make_unique<QuadBatch>();
   renderer->input_ = std::make_unique<SdlInput>(runtime, *renderer);
 
@@ -137,6 +139,7 @@ Renderer::~Renderer() {
   }
   input_.reset();
   batch_.reset();
+  layouts_.reset();
   glyphs_.reset();
   textures_.reset();
   shader_.reset();
@@ -203,6 +206,7 @@ void Renderer::DrawFrame() {
     DrawElement(root, canvasToScreen, 1, {});
   }
   batch_->Flush();
+  if (layouts_) layouts_->EndFrame();
   lastFrame_ = batch_->counters();
   ++framesDrawn_;
   Present();
@@ -245,11 +249,11 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
     if (color.a > 0) batch_->Add(texture.glName(), Corners(toTarget, area), {0, 1}, {1, 0}, color);
   }
   if (const ui::Text* text = Enabled<ui::Text>(element)) {
-    DrawText(text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
+    DrawText(text, text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
   }
   if (const ui::RichText* rich = Enabled<ui::RichText>(element)) {
     const engine::Color plain = Faded(rich->color(), opacity), link = Faded(rich->linkColor(), opacity);
-    DrawText(rich->visibleText(), rich->fontSize(), toTarget, box, plain, ui::RichText::kLayout,
+    DrawText(rich, rich->visibleText(), rich->fontSize(), toTarget, box, plain, ui::RichText::kLayout,
              [&](int index) { return rich->LinkAt(index) >= 0 ? link : plain; });
   }
   if (const ui::Slider* slider = Enabled<ui::Slider>(element)) {
@@ -289,13 +293,15 @@ void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget,
   batch_->SetScissor(Intersect(clip, Corners(toTarget, box)));
   const bool placeholder = input.showsPlaceholder();
   const std::string shown = placeholder ? input.placeholder() : input.displayText();
-  DrawText(shown, size, toTarget, line, Faded(placeholder ? input.placeholderColor : input.textColor, opacity), options);
+  DrawText(&input, shown, size, toTarget, line, Faded(placeholder ? input.placeholderColor : input.textColor, opacity), options);
   const double blink = runtime_.time().unscaledTime() * 2;
   if (input.isFocused() && blink - std::floor(blink) < 0.5) {
     float x = line.x;
     if (!placeholder) {
       const std::size_t caretIndex = ui::DecodeUtf8(std::string_view(shown).substr(0, input.displayCaret())).size();
-      const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, shown, line, size, ScaleOf(toTarget), options);
+      ui::TextLayoutResult uncached;
+      const ui::TextLayoutResult& placed = layouts_ ? layouts_->Get(&input, shown, line, size, ScaleOf(toTarget), options)
+                                                    : (uncached = ui::LayOutText(*fonts_, shown, line, size, ScaleOf(toTarget), options));
       for (const ui::PlacedGlyph& g : placed.glyphs) {
         if (static_cast<std::size_t>(g.index) < caretIndex) x = g.cell.x + g.cell.width;
       }
@@ -306,10 +312,12 @@ void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget,
   batch_->SetScissor(clip);
 }
 
-void Renderer::DrawText(const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box, engine::Color color,
-                        const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf) {
+void Renderer::DrawText(const void* label, const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box,
+                        engine::Color color, const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf) {
   if (text.empty() || color.a <= 0) return;
-  const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, text, box, fontSize, ScaleOf(toTarget), layout);
+  ui::TextLayoutResult uncached;
+  const ui::TextLayoutResult& placed = layouts_ ? layouts_->Get(label, text, box, fontSize, ScaleOf(toTarget), layout)
+                                                : (uncached = ui::LayOutText(*fonts_, text, box, fontSize, ScaleOf(toTarget), layout));
   const float u = placed.unitsPerPixel;
   for (const ui::PlacedGlyph& g : placed.glyphs) {
     const GlyphAtlas::Glyph& glyph = glyphs_->Get(g.codePoint, placed.pixelSize);

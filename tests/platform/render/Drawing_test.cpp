@@ -246,6 +246,35 @@ TEST_F(DrawingTest, TextIsDrawnInsideItsRectangleAsAligned) {
   }
 }
 
+TEST_F(DrawingTest, ALabelsNewTextSizeOrWidthIsDrawnInTheNextFrame) {
+  // Layouts are kept from frame to frame: each change must still show at once.
+  Element& label = runtime.screen().CreateRoot("label");
+  label.SetRect({10, 100, 180, 90});
+  ui::Text& text = label.AddComponent<ui::Text>();
+  text.SetText("ii");
+  text.SetFontSize(20);
+  text.SetColor({1, 0, 0, 1});
+  runtime.Step();
+  runtime.Step();
+  EXPECT_GT(LitIn(10, 160, 40, 190), 0);
+  EXPECT_EQ(LitIn(100, 100, 190, 190), 0);
+
+  text.SetText("iiii mmmm");  // runs past the middle on the first line
+  runtime.Step();
+  EXPECT_GT(LitIn(100, 160, 190, 190), 0);
+  EXPECT_EQ(LitIn(10, 100, 190, 160), 0) << "one line";
+
+  label.SetRect({10, 100, 90, 90});  // narrower: "mmmm" wraps to a second line
+  runtime.Step();
+  EXPECT_EQ(LitIn(100, 100, 190, 190), 0);
+  EXPECT_GT(LitIn(10, 130, 100, 160), 0);
+
+  text.SetFontSize(10);  // smaller: one line again, half as high
+  runtime.Step();
+  EXPECT_EQ(LitIn(10, 100, 100, 170), 0);
+  EXPECT_GT(LitIn(10, 175, 100, 190), 0);
+}
+
 TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {
   Element& label = runtime.screen().CreateRoot("label");
   label.SetRect({10, 60, 180, 80});
