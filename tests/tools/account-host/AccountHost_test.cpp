@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -12,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "account-host/AccountHost.h"
 #include "account-host/AccountHostCommandLine.h"
 #include "account-host/Accounts.h"
 #include "account-host/Digests.h"
 #include "support/FileContents.h"
+#include "host-common/TestCa.h"
 #include "support/TempDir.h"
 
 namespace vitrina::accounthost {
@@ -109,6 +112,44 @@ TEST(AccountsTest, GeneratedAccountsAreSavedToANewPrivateFileThatLoadsBack) {
   EXPECT_EQ(AccountHostCommandLine::Parse({"--tls-dir", "t", "--accounts", "a", "--api-password-file", "p",
                                            "--generate-accounts", "2"}).generateAccounts, 2);
   EXPECT_THROW(AccountHostCommandLine::Parse({"--generate-accounts", "0"}), std::invalid_argument);
+}
+
+// Both services answer through one frame: the fault of the path, the credentials check, the reply
+// and one log line that names the request by its protocol's own title, never its query or form.
+TEST(AccountHostTest, EveryRequestOfEitherServiceIsOneLogLineWithItsOutcome) {
+  testing::TempDir dir;
+  const hostcommon::TestCa ca;
+  ca.WriteServer(dir / "server.pem", dir / "server.key", "IP:127.0.0.1");
+  AccountHostSettings settings;
+  settings.apiPassword = "Zq7Lm2Vx9Rt4Kp8W";
+  settings.loginPassword = "Lp3Vw8Nx";
+  settings.certificateFile = (dir / "server.pem").string();
+  settings.keyFile = (dir / "server.key").string();
+  AccountHost host(settings, Accounts::Parse(R"([{"msisdn": "+34600111222", "password": "Pa&ss#1"}])", "test"));
+  host.SetFault("/login/msisdn@110=status:503");
+  host.Start();
+
+  httplib::SSLClient https("127.0.0.1", host.port());
+  https.enable_server_certificate_verification(false);
+  https.set_basic_auth("pirnsmcm", "Zq7Lm2Vx9Rt4Kp8W");
+  ASSERT_TRUE(https.Get("/public/zod/api/account/110?msisdn=%2B34600111222&password=Pa%26ss%231"));
+  ASSERT_TRUE(https.Get("/public/zod/api/account-remind/110?msisdn=%2B34600111222"));
+  https.set_basic_auth("pirnsmcm", "wrong");
+  ASSERT_TRUE(https.Get("/public/zod/api/account-remind/110?msisdn=%2B34600111222"));
+  https.set_basic_auth("fml_vonit", "Lp3Vw8Nx");
+  const auto faulty = https.Post("/login/msisdn", "msisdn=%2B34600111222&service_id=110", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(faulty);
+  EXPECT_EQ(faulty->status, 503);
+  https.stop();
+
+  EXPECT_THAT(host.LogLines(),
+              ::testing::ElementsAre(::testing::StartsWith("GET /public/zod/api/account/110 -> 200 ("),
+                                     "GET /public/zod/api/account-remind/110 -> 204 (0 bytes)",
+                                     ::testing::AllOf(::testing::StartsWith("GET /public/zod/api/account-remind/110 -> 401 ("),
+                                                      ::testing::EndsWith(" (no valid credentials)")),
+                                     ::testing::AllOf(::testing::StartsWith("POST /login/msisdn service_id=110 -> 503 ("),
+                                                      ::testing::EndsWith(" [fault status:503]"))));
+  EXPECT_EQ(host.RequestCount("/public/zod/api/account-remind"), 2);
 }
 
 // The program itself: it makes its CA, serves with secrets read from files, and its log (on
