@@ -53,6 +53,18 @@ const T* Enabled(const engine::Element& e) {
   return nullptr;
 }
 
+// True when the quad's sides run along the screen's axes (a scissor then clips to it exactly).
+bool Upright(const std::array<engine::Vec2, 4>& c) {
+  constexpr float kSlack = 0.01f;
+  const bool straight = std::abs(c[0].y - c[1].y) < kSlack && std::abs(c[1].x - c[2].x) < kSlack;
+  const bool quarter = std::abs(c[0].x - c[1].x) < kSlack && std::abs(c[1].y - c[2].y) < kSlack;
+  return straight || quarter;
+}
+
+// The most stencil masks that can lie one inside another (the stencil has 8 bits); deeper ones
+// clip to their upright box only.
+constexpr int kMaxStencilLevel = 254;
+
 Scissor Intersect(const Scissor& clip, const std::array<engine::Vec2, 4>& corners) {
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (const engine::Vec2& p : corners) {
@@ -135,6 +147,7 @@ Renderer::~Renderer() {
   if (context_) {
     if (frameBuffer_ != 0) glDeleteFramebuffers(1, &frameBuffer_);
     if (frameTexture_ != 0) glDeleteTextures(1, &frameTexture_);
+    if (frameStencil_ != 0) glDeleteRenderbuffers(1, &frameStencil_);
     if (white_ != 0) glDeleteTextures(1, &white_);
   }
   input_.reset();
@@ -179,8 +192,15 @@ void Renderer::EnsureFrameBuffer() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (frameStencil_ == 0) glGenRenderbuffers(1, &frameStencil_);
+  glBindRenderbuffer(GL_RENDERBUFFER, frameStencil_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameStencil_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    engine::Log::Error("Renderer: the frame buffer with a stencil is incomplete; masks on turned elements will not clip");
+  }
   width_ = w;
   height_ = h;
 }
@@ -193,7 +213,9 @@ void Renderer::DrawFrame() {
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glClearStencil(0);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   batch_->Begin(*shader_, width_, height_);
   const engine::Screen& screen = runtime_.screen();
   for (std::size_t i = 0; i < screen.rootCount(); ++i) {
@@ -203,7 +225,7 @@ void Renderer::DrawFrame() {
       const engine::Rect v = camera->viewport();
       canvasToScreen = Affine::Translation({v.x, v.y}) * Affine::Scaling(camera->scale());
     }
-    DrawElement(root, canvasToScreen, 1, {});
+    DrawElement(root, canvasToScreen, 1, {}, 0);
   }
   batch_->Flush();
   if (layouts_) layouts_->EndFrame();
@@ -212,19 +234,35 @@ void Renderer::DrawFrame() {
   Present();
 }
 
-void Renderer::DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip) {
+void Renderer::DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip,
+                           int stencilLevel) {
   if (!element.activeSelf() || element.IsDestroyed()) return;
   opacity *= element.opacity();
   if (opacity <= 0) return;
   const Affine toTarget = canvasToTarget * element.LocalToCanvas();
   batch_->SetScissor(clip);
+  batch_->SetStencilLevel(stencilLevel);
   DrawGraphics(element, toTarget, opacity, clip);
   Scissor inner = clip;
+  int innerLevel = stencilLevel;
+  std::array<engine::Vec2, 4> mask{};
   if (Enabled<ui::RectMask>(element) != nullptr) {
     const engine::Rect r = element.rect();
-    inner = Intersect(clip, Corners(toTarget, {0, 0, r.width, r.height}));
+    mask = Corners(toTarget, {0, 0, r.width, r.height});
+    inner = Intersect(clip, mask);
+    // A turned mask: the scissor takes its upright box, the stencil the rectangle itself.
+    if (!Upright(mask) && inner.width > 0 && inner.height > 0 && stencilLevel < kMaxStencilLevel) {
+      batch_->SetScissor(clip);
+      batch_->PushStencilMask(mask, stencilLevel);
+      innerLevel = stencilLevel + 1;
+    }
   }
-  for (std::size_t i = 0; i < element.childCount(); ++i) DrawElement(element.child(i), canvasToTarget, opacity, inner);
+  for (std::size_t i = 0; i < element.childCount(); ++i) DrawElement(element.child(i), canvasToTarget, opacity, inner, innerLevel);
+  if (innerLevel != stencilLevel) {
+    batch_->SetScissor(clip);
+    batch_->PopStencilMask(mask, stencilLevel);
+  }
+  batch_->SetStencilLevel(stencilLevel);
 }
 
 void Renderer::Fill(const Affine& toTarget, engine::Rect local, engine::Color color) {

@@ -38,7 +38,8 @@ class TextLayoutCache;
 // Drawing: roots in order, each element after its parent and before its later siblings; an
 // element inactive, destroyed or of opacity 0 is left out with its subtree; opacity multiplies
 // down the tree; an enabled RectMask clips what lies under its element (not the element's own
-// graphic) to the element's rectangle by scissor. An element's graphics, in this order: ColorRect,
+// graphic) to the element's rectangle: by scissor when the rectangle is upright on the screen, by
+// scissor and stencil when it is turned (rotated, or under a rotated parent). An element's graphics, in this order: ColorRect,
 // Picture, Text, RichText, Slider, TextInput, Spinner; a Selectable on the element tints its
 // ColorRect and Picture by state. Text layouts are kept per label from frame to frame and made
 // again only when their inputs change (TextLayoutCache).
@@ -91,7 +92,9 @@ class Renderer : public engine::FrameCapture {
 
   void ApplyScreenSettings();
   void EnsureFrameBuffer();
-  void DrawElement(const engine::Element& element, const engine::Transform2D& canvasToTarget, float opacity, const Scissor& clip);
+  // `stencilLevel`: the level of the stencil masks of rotated RectMasks the element lies under.
+  void DrawElement(const engine::Element& element, const engine::Transform2D& canvasToTarget, float opacity, const Scissor& clip,
+                   int stencilLevel);
   void DrawGraphics(const engine::Element& element, const engine::Transform2D& toTarget, float opacity, const Scissor& clip);
   // `label` names the text's owner for the layout cache (see TextLayoutCache).
   void DrawText(const void* label, const std::string& text, float fontSize, const engine::Transform2D& toTarget, engine::Rect box,
@@ -114,6 +117,7 @@ class Renderer : public engine::FrameCapture {
   unsigned white_ = 0;
   unsigned frameBuffer_ = 0;
   unsigned frameTexture_ = 0;
+  unsigned frameStencil_ = 0;
   int width_ = 0;
   int height_ = 0;
   long long framesDrawn_ = 0;
