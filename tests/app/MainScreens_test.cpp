@@ -1,119 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <boost/json.hpp>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "VitrinaApp.h"
-#include "content-host/ContentHost.h"
-#include "content-host/HostSettings.h"
+#include "app/AppScreensFixture.h"
 #include "platform/engine/Log.h"
-#include "support/FileContents.h"
-#include "support/TempDir.h"
 
 namespace vitrina {
 namespace {
 
-constexpr const char* kKey = "key_abcde";
-constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";
+using testing::Dump;
 
 // Three white-listed categories of 12, 6 and 9 videos, each with three versions and an 800 x 452 cover.
-contenthost::Catalogue ThreeCategories() {
-  contenthost::Catalogue catalogue;
-  const std::vector<std::pair<std::string, std::string>> categories = {{"59281", "Noticias"}, {"59251", "Deportes"}, {"59227", "Cine"}};
-  const std::vector<int> sizes = {12, 6, 9};
-  int next = 1000;
-  for (std::size_t c = 0; c < categories.size(); ++c) {
-    contenthost::CatalogueCategory category;
-    category.id = categories[c].first;
-    category.label = categories[c].second;
-    category.order = std::to_string(c + 1);
-    category.updated = "2024-03-01 12:00:00";
-    catalogue.PutCategory(category);
-    for (int n = 0; n < sizes[c]; ++n) {
-      contenthost::CatalogueItem item;
-      item.id = std::to_string(next++);
-      item.label = categories[c].second + " " + std::to_string(n + 1);
-      item.updated = "2024-03-01 12:00:00";
-      item.versions = {"/v/" + item.id + "/low.mp4", "/v/" + item.id + "/mid.mp4", "/v/" + item.id + ".mp4"};
-      item.covers = {"/covers/grey/800x452/" + item.id + ".jpg"};
-      catalogue.AddItem(category.id, item);
-    }
-  }
-  return catalogue;
-}
-
-// The elements of a dump by their own name (the last part of their path), in drawing order.
-class Dump {
- public:
-  explicit Dump(const std::filesystem::path& file) {
-    const boost::json::value parsed = boost::json::parse(testing::ReadFile(file));
-    for (const boost::json::value& v : parsed.at("elements").as_array()) {
-      const boost::json::object& e = v.as_object();
-      const std::string path(e.at("path").as_string());
-      const std::string name = path.substr(path.find_last_of('/') + 1);
-      byName_[name].push_back(e);
-      all_.push_back(e);
-    }
-  }
-  const boost::json::object& One(const std::string& name) const {
-    const auto it = byName_.find(name);
-    if (it == byName_.end() || it->second.empty()) throw std::runtime_error("no element " + name);
-    return it->second.front();
-  }
-  std::vector<boost::json::object> All(const std::string& name) const {
-    const auto it = byName_.find(name);
-    return it == byName_.end() ? std::vector<boost::json::object>{} : it->second;
-  }
-  bool Has(const std::string& name) const { return byName_.count(name) > 0; }
-  bool Visible(const std::string& name) const { return Has(name) && One(name).at("visible").as_bool(); }
-  // The texts of the labels under elements named `parent` (their "Label" children), in order.
-  std::vector<std::string> TextsUnder(const std::string& parentPathPart, const std::string& child) const {
-    std::vector<std::string> texts;
-    for (const boost::json::object& e : all_) {
-      const std::string path(e.at("path").as_string());
-      if (path.find(parentPathPart) == std::string::npos || !path.ends_with("/" + child) || !e.contains("text")) continue;
-      texts.emplace_back(e.at("text").as_string());
-    }
-    return texts;
-  }
-  const std::vector<boost::json::object>& all() const { return all_; }
-
- private:
-  std::map<std::string, std::vector<boost::json::object>> byName_;
-  std::vector<boost::json::object> all_;
-};
-
-class MainScreensTest : public ::testing::Test {
+class MainScreensTest : public testing::AppScreensTest {
  protected:
   MainScreensTest() {
-    contenthost::HostSettings keys;
-    keys.apiKey = kKey;
-    keys.apiSecret = kSecret;
-    host = std::make_unique<contenthost::ContentHost>(keys);
-    host->SetCatalogue(ThreeCategories());
-    host->Start();
-    const std::filesystem::path settings = dir / "settings.json";
-    testing::WriteFile(settings, R"({"content_host": ")" + host->address() + R"(", "content_api_key": ")" + kKey +
-                                     R"(", "content_api_secret": ")" + kSecret + R"("})");
-    ::chmod(settings.c_str(), 0600);
+    StartContentHost(testing::MakeCatalogue(
+        {{"59281", "Noticias", 12}, {"59251", "Deportes", 6}, {"59227", "Cine", 9}},
+        [](const std::string& id) { return std::vector<std::string>{"/v/" + id + "/low.mp4", "/v/" + id + "/mid.mp4", "/v/" + id + ".mp4"}; },
+        [](const std::string& id) { return "/covers/grey/800x452/" + id + ".jpg"; }));
   }
-
-  // Runs the app headless on a 1080 x 1920 screen through `script`; its status.
-  int Run(const std::string& script) {
-    const std::filesystem::path file = dir / "script.txt";
-    testing::WriteFile(file, script);
-    return RunVitrina({"--headless", "--data-dir", (dir / "data").string(), "--settings", (dir / "settings.json").string(),
-                       "--script", file.string(), "--frames", "3000"});
-  }
-  std::string DumpPath(const std::string& name) const { return (dir / name).string(); }
-
-  testing::TempDir dir;
-  std::unique_ptr<contenthost::ContentHost> host;
 };
 
 TEST_F(MainScreensTest, TheRefreshedCatalogueFillsTheBarTheDrawerAndTheListWithThumbnailsFetchedOnce) {

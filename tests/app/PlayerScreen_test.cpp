@@ -1,110 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <boost/json.hpp>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "VitrinaApp.h"
-#include "content-host/ContentHost.h"
-#include "platform/engine/Log.h"
+#include "app/AppScreensFixture.h"
 #include "support/FileContents.h"
 #include "support/MediaHost.h"
-#include "support/TempDir.h"
 
 namespace vitrina {
 namespace {
 
-constexpr const char* kKey = "key_abcde";
-constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";
+using testing::Dump;
 
 // The rubric shown beside live channels (59215, the first in the bar) of 3 videos and "Noticias"
-// (59281) of 4, every video playing the host's 20-second MP4.
-contenthost::Catalogue TwoCategories() {
-  contenthost::Catalogue catalogue;
-  const std::vector<std::pair<std::string, std::string>> categories = {{"59281", "Noticias"}, {"59215", "Destacados"}};
-  const std::vector<int> sizes = {4, 3};
-  int next = 1000;
-  for (std::size_t c = 0; c < categories.size(); ++c) {
-    contenthost::CatalogueCategory category;
-    category.id = categories[c].first;
-    category.label = categories[c].second;
-    category.order = std::to_string(c + 1);
-    category.updated = "2024-03-01 12:00:00";
-    catalogue.PutCategory(category);
-    for (int n = 0; n < sizes[c]; ++n) {
-      contenthost::CatalogueItem item;
-      item.id = std::to_string(next++);
-      item.label = categories[c].second + " " + std::to_string(n + 1);
-      item.updated = "2024-03-01 12:00:00";
-      item.versions = {"/media/video.mp4", "/media/video.mp4", "/media/video.mp4"};
-      item.covers = {"/grey/800x452/" + item.id + ".jpg"};
-      catalogue.AddItem(category.id, item);
-    }
-  }
-  return catalogue;
-}
-
-// The elements of a dump that are active, by their own name (the last part of their path).
-class Dump {
- public:
-  explicit Dump(const std::filesystem::path& file) {
-    const boost::json::value dump = boost::json::parse(testing::ReadFile(file));
-    for (const boost::json::value& v : dump.at("elements").as_array()) {
-      const boost::json::object& e = v.as_object();
-      const std::string path(e.at("path").as_string());
-      all_.push_back(e);
-      names_.push_back(path.substr(path.find_last_of('/') + 1));
-      paths_.push_back(path);
-    }
-  }
-  const boost::json::object* Find(const std::string& name) const {
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-      if (names_[i] == name) return &all_[i];
-    }
-    return nullptr;
-  }
-  bool Visible(const std::string& name) const {
-    const boost::json::object* e = Find(name);
-    return e != nullptr && e->at("visible").as_bool();
-  }
-  std::string Text(const std::string& name) const {
-    const boost::json::object* e = Find(name);
-    return e != nullptr && e->contains("text") ? std::string(e->at("text").as_string()) : "";
-  }
-  std::int64_t Param(const std::string& name, const std::string& parameter) const {
-    const boost::json::value& v = Find(name)->at("params").at(parameter);
-    return v.is_bool() ? v.as_bool() : v.as_int64();
-  }
-  // The titles of the visible cells under `container`, by cell name order in the dump.
-  std::vector<std::string> CellTitles(const std::string& container) const {
-    std::vector<std::string> titles;
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-      if (paths_[i].find("/" + container + "/") == std::string::npos || names_[i] != "Title") continue;
-      if (all_[i].at("visible").as_bool() && all_[i].contains("text")) titles.emplace_back(all_[i].at("text").as_string());
-    }
-    return titles;
-  }
-
- private:
-  std::vector<boost::json::object> all_;
-  std::vector<std::string> names_;
-  std::vector<std::string> paths_;
-};
-
-class PlayerScreenTest : public ::testing::Test {
+// (59281) of 4, every video playing the host's 20-second MP4; and a channel table of six groups
+// of 5, 5, 9, 3, 8 and 5 channels, each the host's live playlist.
+class PlayerScreenTest : public testing::AppScreensTest {
  protected:
   PlayerScreenTest() {
-    contenthost::HostSettings settings = testing::MediaHostSettings();
-    settings.apiKey = kKey;
-    settings.apiSecret = kSecret;
-    host = std::make_unique<contenthost::ContentHost>(settings);
-    host->SetCatalogue(TwoCategories());
-    host->Start();
-    // Six groups of 5, 5, 9, 3, 8 and 5 channels, each the host's live playlist.
+    StartContentHost(testing::MakeCatalogue(
+                         {{"59281", "Noticias", 4}, {"59215", "Destacados", 3}},
+                         [](const std::string&) { return std::vector<std::string>(3, "/media/video.mp4"); },
+                         [](const std::string& id) { return "/grey/800x452/" + id + ".jpg"; }),
+                     testing::MediaHostSettings());
     std::string table = "{\"groups\": [";
     const std::vector<int> sizes = {5, 5, 9, 3, 8, 5};
     for (std::size_t g = 0; g < sizes.size(); ++g) {
@@ -118,24 +36,10 @@ class PlayerScreenTest : public ::testing::Test {
       table += "]";
     }
     testing::WriteFile(dir / "channels.json", table + "]}");
-    const std::filesystem::path file = dir / "settings.json";
-    testing::WriteFile(file, R"({"content_host": ")" + host->address() + R"(", "content_api_key": ")" + kKey +
-                                 R"(", "content_api_secret": ")" + kSecret + R"(", "channels_file": ")" +
-                                 (dir / "channels.json").string() + R"("})");
-    ::chmod(file.c_str(), 0600);
+    WriteSettings({{"channels_file", (dir / "channels.json").string()}});
   }
 
-  // Runs the app headless on a 1080 x 1920 screen through `script`; its status.
-  int Run(const std::string& script) {
-    const std::filesystem::path file = dir / "script.txt";
-    testing::WriteFile(file, script);
-    return RunVitrina({"--headless", "--data-dir", (dir / "data").string(), "--settings", (dir / "settings.json").string(),
-                       "--script", file.string(), "--frames", "6000"});
-  }
-  std::string DumpPath(const std::string& name) const { return (dir / name).string(); }
-
-  testing::TempDir dir;
-  std::unique_ptr<contenthost::ContentHost> host;
+  int Run(const std::string& script) { return AppScreensTest::Run(script, 6000); }
 };
 
 TEST_F(PlayerScreenTest, ATappedCellOpensThePlayerWhichBecomesReadyAndPlays) {
