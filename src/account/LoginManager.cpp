@@ -1,7 +1,5 @@
 #include "account/LoginManager.h"
 
-#include <utility>
-
 #include "account/FeedbackManager.h"
 #include "account/PlayerData.h"
 #include "account/QuorLogin.h"
@@ -23,11 +21,6 @@ namespace {
 
 const char* const SERVICEID = "110";
 const char* const kCountry = "ES";
-
-std::function<std::unique_ptr<QuorLogin>()>& BackendFactory() {
-  static std::function<std::unique_ptr<QuorLogin>()> factory;
-  return factory;
-}
 
 std::string Text(const ui::TextInput* field) { return field != nullptr ? field->text() : std::string(); }
 
@@ -61,10 +54,6 @@ engine::WeakRef<LoginManager> LoginManager::registered_;
 LoginManager::LoginManager() = default;
 
 LoginManager::~LoginManager() = default;
-
-void LoginManager::SetBackendFactory(std::function<std::unique_ptr<QuorLogin>()> factory) {
-  BackendFactory() = std::move(factory);
-}
 
 LoginManager* LoginManager::Instance() {
   if (LoginManager* registered = registered_.Get(); registered != nullptr && !registered->IsDestroyed()) {
@@ -133,7 +122,7 @@ void LoginManager::Initialize() {
 }
 
 void LoginManager::InitializeLogin() {
-  login = BackendFactory() ? BackendFactory()() : std::make_unique<QuorLoginZod>();
+  login = std::make_unique<QuorLoginZod>();
 }
 
 void LoginManager::Show(bool b) {

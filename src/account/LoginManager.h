@@ -106,9 +106,6 @@ class LoginManager : public engine::Component, public LoginOverlay {
   void _BACKPRESSED() override;
   void _CREATEACC();
 
-  // For tests: makes the back-end of the next Initialize (a QuorLoginZod when empty).
-  static void SetBackendFactory(std::function<std::unique_ptr<QuorLogin>()> factory);
-
  protected:
   void Awake() override;
   void Start() override;

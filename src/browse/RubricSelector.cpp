@@ -109,16 +109,27 @@ void RubricSelector::Arrange() {
   }
 }
 
+void RubricSelector::ScrollTo(const engine::Element& button) {
+  const engine::Element* content = button.parent();
+  if (content == nullptr) return;
+  // The normalised position is a fraction of the scrollable range (content less viewport), not of
+  // the content: the button's centre goes to the viewport's centre, as far as the ends allow.
+  const float range = content->rect().width - scroll->element().rect().width;
+  if (range <= 0) {
+    scroll->SetHorizontalNormalizedPosition(0);
+    return;
+  }
+  const float centre = button.rect().x + button.rect().width * 0.5f;
+  const float offset = centre - scroll->element().rect().width * 0.5f;
+  scroll->SetHorizontalNormalizedPosition(std::clamp(offset / range, 0.0f, 1.0f));
+}
+
 void RubricSelector::RefreshToggles(int idActual) {
   refreshing = true;
   for (RubricButton* button : rubricButtons) {
     if (button->rubricId != idActual || button->toggle == nullptr) continue;
     button->toggle->SetIsOn(true);
-    const engine::Element& e = button->element();
-    const float w = e.rect().width;
-    const float x = e.rect().x + e.pivot().x * w;
-    const float parentWidth = e.parent() != nullptr ? e.parent()->rect().width : 0;
-    if (scroll != nullptr && parentWidth > 0) scroll->SetHorizontalNormalizedPosition(std::clamp((x - w * 0.5f) / parentWidth, 0.0f, 1.0f));
+    if (scroll != nullptr) ScrollTo(button->element());
   }
   for (RubricButton* button : rubricButtons) {
     if (button->rubricId != idActual && button->toggle != nullptr) button->toggle->SetIsOn(false);

@@ -50,12 +50,15 @@ class RubricSelector : public engine::Component {
   void AddTVRub();
   // Appends one button for `r` to each set.
   void AddRubric(const Rubric& r);
-  // Switches on the bar button of `idActual`, every other one off, and scrolls the bar to it. The
-  // drawer's toggles are left as they are.
+  // Switches on the bar button of `idActual`, every other one off, and scrolls the bar so that the
+  // button is centred where the bar's ends allow (wholly shown unless wider than the bar; a bar that
+  // fits does not scroll). The drawer's toggles are left as they are.
   void RefreshToggles(int idActual);
 
  private:
   void Arrange();
+  // Scrolls the bar to `button`, a child of its content.
+  void ScrollTo(const engine::Element& button);
 };
 
 }  // namespace vitrina

@@ -1,574 +1,84 @@
 #include "catalogue/API.h"
 
-#include <algorithm>
-#include <any>
-#include <charconv>
-#include <exception>
-#include <limits>
-#include <optional>
 #include <stdexcept>
-#include <unordered_set>
+#include <string>
+#include <utility>
 
-#include "account/PlayerData.h"
-#include "catalogue/BBDD.h"
-#include "catalogue/ContentFeed.h"
-#include "catalogue/ContentMapping.h"
-#include "catalogue/SQLManager.h"
+#include "catalogue/Refresher.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
-#include "platform/engine/WorkerPool.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpRequest.h"
-#include "platform/net/HttpResponse.h"
-#include "platform/net/JsonMapping.h"
-#include "platform/net/UrlEncoding.h"
-#include "platform/net/UrlRedaction.h"
-#include "platform/store/DateTime.h"
-#include "util/AppSettings.h"
-
-// Index:
-//   1. state, and its link to the runtime
-//   2. the driver: Refresh, DoNextRequest, Completed
-//   3. the category list
-//   4. the content lists
 
 namespace vitrina {
 
 namespace {
 
-constexpr int kReplySuccess = 200;
-constexpr std::size_t kMaxContentListBytes = std::size_t{512} * 1024 * 1024;
-
-// Every `placeholder` of `text` replaced by `value`, percent-encoded.
-void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
-  const std::string encoded = net::PercentEncode(value);
-  for (std::size_t at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + encoded.size())) {
-    text.replace(at, placeholder.size(), encoded);
-  }
+// The current runtime's refresher, made on first use. Throws std::logic_error, naming `what`,
+// when no runtime exists.
+Refresher& CurrentRefresher(const char* what) {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (runtime == nullptr) throw std::logic_error(std::string("API: ") + what + " needs a running runtime");
+  return Refresher::Of(*runtime);
 }
 
-// Why a reply that arrived whole is refused, or empty when it is accepted.
-std::string ReplyFault(int code, int error, bool hasList) {
-  if (code != kReplySuccess) return "the reply's code is " + std::to_string(code);
-  if (error != 0) return "the reply's error is " + std::to_string(error);
-  if (!hasList) return "the reply holds no data.data list";
-  return {};
-}
-
-store::DateTime ParseDateOrMin(const std::string& text) {
-  return store::ParseDateTime(text).value_or(store::MinDateTime());
-}
+// A new runtime's event holds only its first subscriber.
+constexpr std::size_t kInitialSubscribers = 1;
 
 }  // namespace
 
-// 1. state, and its link to the runtime
+const API::FetchingFlag API::fetching;
+API::ForceFlag API::force;
+API::CompletionEvent API::OnRefreshCompleted;
 
-// A service of the runtime in which a refresh ran: it goes with the runtime and takes the
-// refresh's static state with it.
-class API::RuntimeLink {
- public:
-  RuntimeLink() = default;
-  ~RuntimeLink() { API::Forget(); }
-  RuntimeLink(const RuntimeLink&) = delete;
-  RuntimeLink& operator=(const RuntimeLink&) = delete;
-};
-
-bool API::fetching = false;
-bool API::force = false;
-engine::Event<bool> API::OnRefreshCompleted = API::InitialOnRefreshCompleted();
-std::vector<std::shared_ptr<net::HttpRequest>> API::requests;
-std::vector<Rubric> API::rubs;
-const std::vector<std::string> API::rubricWhiteList = {"59281", "59251", "59227", "59219", "59269", "59215"};
-std::uint64_t API::refreshNumber = 0;
-std::string API::songsAddress;
-std::chrono::milliseconds API::requestTimeout{0};
-long long API::busyFrame = -1;
-std::chrono::steady_clock::time_point API::busySince;
-std::deque<API::CategoryWrite> API::writes;
-std::uint64_t API::slicePostedFor = 0;
-bool API::changed = false;
-API::CleanUp API::cleanUp = API::CleanUp::Pairs;
-std::int64_t API::cleanUpAfter = std::numeric_limits<std::int64_t>::min();
-
-engine::Event<bool> API::InitialOnRefreshCompleted() {
-  engine::Event<bool> event;
-  // Once stored, the setting is not written again: each write syncs the preference file to disk.
-  event.Subscribe([](bool) {
-    if (!PlayerData::LoadedData()) PlayerData::SetLoadedData(true);
-  });
-  return event;
+API::FetchingFlag::operator bool() const {
+  const Refresher* refresher = Refresher::Find();
+  return refresher != nullptr && refresher->fetching();
 }
 
-void API::Forget() {
-  fetching = false;
-  force = false;
-  requests.clear();
-  rubs.clear();
-  songsAddress.clear();
-  requestTimeout = std::chrono::milliseconds(0);
-  busyFrame = -1;
-  writes.clear();
-  slicePostedFor = 0;
-  changed = false;
-  cleanUp = CleanUp::Pairs;
-  cleanUpAfter = std::numeric_limits<std::int64_t>::min();
-  ++refreshNumber;
-  OnRefreshCompleted = InitialOnRefreshCompleted();
+API::ForceFlag::operator bool() const {
+  const Refresher* refresher = Refresher::Find();
+  return refresher != nullptr && refresher->force();
 }
 
-void API::ClearAll() {
-  requests.clear();
-  rubs.clear();
-  force = false;
-  writes.clear();
-  changed = false;
-  cleanUp = CleanUp::Pairs;
-  cleanUpAfter = std::numeric_limits<std::int64_t>::min();
+API::ForceFlag& API::ForceFlag::operator=(bool on) {
+  CurrentRefresher("setting force").SetForce(on);
+  return *this;
 }
 
-std::string API::ContentAddress(std::string_view path) {
-  engine::Runtime* runtime = engine::Runtime::Current();
-  const AppSettings* settings = runtime != nullptr ? runtime->Service<AppSettings>() : nullptr;
-  bool complete = true;
-  const auto setting = [&](const char* key) {
-    std::optional<std::string> value = settings != nullptr ? settings->Get(key) : std::nullopt;
-    if (!value) {
-      engine::Log::Error(std::string("API: the setting \"") + key + "\" is missing");
-      complete = false;
-    }
-    return value.value_or("");
-  };
-  const std::string host = setting(AppSettings::kContentHost);
-  const std::string key = setting(AppSettings::kContentApiKey);
-  const std::string secret = setting(AppSettings::kContentApiSecret);
-  if (!complete) return {};
-  std::string address = host + std::string(path);
-  ReplaceAll(address, "[API_KEY]", key);
-  ReplaceAll(address, "[API_SECRET]", secret);
-  ReplaceAll(address, "[CMPID]", CMPID);
-  ReplaceAll(address, "[LNG]", LNG);
-  ReplaceAll(address, "[CTY]", CTY);
-  return address;
+API::CompletionEvent::Token API::CompletionEvent::Subscribe(Handler handler, const void* owner) {
+  return CurrentRefresher("subscribing to OnRefreshCompleted").onRefreshCompleted().Subscribe(std::move(handler), owner);
 }
 
-std::optional<std::chrono::seconds> API::RequestTimeout() {
-  engine::Runtime* runtime = engine::Runtime::Current();
-  const AppSettings* settings = runtime != nullptr ? runtime->Service<AppSettings>() : nullptr;
-  if (settings == nullptr) return AppSettings::kDefaultContentRequestTimeout;
-  std::optional<std::chrono::seconds> timeout = settings->ContentRequestTimeout();
-  if (!timeout) {
-    engine::Log::Error(std::string("API: the setting \"") + AppSettings::kContentRequestTimeout +
-                       "\" is not a whole number of seconds above 0");
-  }
-  return timeout;
+bool API::CompletionEvent::Unsubscribe(Token token) {
+  Refresher* refresher = Refresher::Find();
+  return refresher != nullptr && refresher->onRefreshCompleted().Unsubscribe(token);
 }
 
-std::string API::NoReply(const net::HttpRequest& request) {
-  std::string reason = "no complete reply (" + std::string(net::ToString(request.state()));
-  if (!request.error().empty()) reason += ": " + request.error();
-  return reason + ")";
+bool API::CompletionEvent::Unsubscribe(const void* owner) {
+  Refresher* refresher = Refresher::Find();
+  return refresher != nullptr && refresher->onRefreshCompleted().Unsubscribe(owner);
 }
 
-void API::Fail(std::string_view what, const net::HttpRequest& request, std::string_view reason) {
-  engine::Log::Error("API: " + std::string(what) + " failed: " + std::string(reason) + " (" +
-                     net::RedactUrl(request.url()) + ")");
-  Completed(false);
+void API::CompletionEvent::Raise(bool success) {
+  CurrentRefresher("raising OnRefreshCompleted").onRefreshCompleted().Raise(success);
 }
 
-net::HttpClient& API::Client() {
-  engine::Runtime* runtime = engine::Runtime::Current();
-  net::HttpClient* client = runtime != nullptr ? runtime->Service<net::HttpClient>() : nullptr;
-  if (client == nullptr) throw std::runtime_error("no HTTP client is registered");
-  return *client;
+std::size_t API::CompletionEvent::Count() const {
+  Refresher* refresher = Refresher::Find();
+  return refresher != nullptr ? refresher->onRefreshCompleted().Count() : kInitialSubscribers;
 }
 
-std::int32_t API::ParseId(const std::string& text, std::string_view what) { return ParseDecimalId(text, what); }
-
-// 2. the driver
+std::size_t API::CompletionEvent::CountOf(const void* owner) const {
+  Refresher* refresher = Refresher::Find();
+  return refresher != nullptr ? refresher->onRefreshCompleted().CountOf(owner) : 0;
+}
 
 void API::Refresh() {
-  if (fetching) return;
-  ClearAll();
-  fetching = true;
-  const std::uint64_t refresh = ++refreshNumber;
-  if (engine::Runtime* runtime = engine::Runtime::Current(); runtime != nullptr && !runtime->Service<RuntimeLink>()) {
-    runtime->SetService(std::make_shared<RuntimeLink>());
-  }
-  try {
-    BBDD::Store().BeginTransaction();
-    const std::string address = ContentAddress(rubricsURL);
-    const std::optional<std::chrono::seconds> timeout = RequestTimeout();
-    if (address.empty() || !timeout) {
-      Completed(false);
-      return;
-    }
-    requestTimeout = *timeout;
-    songsAddress = ContentAddress(songsURL);
-    net::HttpClient& client = Client();
-    const std::shared_ptr<net::HttpRequest> request =
-        client.Create(address, net::Method::Get, [refresh](net::HttpRequest& done, const net::HttpResponse* response) {
-          OnRubricListReceived(refresh, done, response);
-        });
-    request->SetCacheEnabled(false);
-    request->SetTimeout(requestTimeout);
-    request->SetBodyParser([](const std::string& body) -> std::any { return net::FromJson<RubricApiResponse>(body); });
-    request->Send();
-  } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("API: the refresh could not start: ") + failure.what());
-    Completed(false);
-  }
-}
-
-bool API::PostponeIfFrameTaken(std::function<void()> step) {
   engine::Runtime* runtime = engine::Runtime::Current();
-  if (runtime == nullptr) return false;
-  const long long frame = runtime->time().frameCount();
-  if (busyFrame == frame) {
-    runtime->mainThread().Post(std::move(step));
-    return true;
-  }
-  busyFrame = frame;
-  busySince = std::chrono::steady_clock::now();
-  return false;
-}
-
-void API::DoNextRequest() {
-  if (!requests.empty()) return;
-  if (changed && cleanUp != CleanUp::Done) {
-    CleanUpSlices();
+  if (runtime == nullptr) {
+    engine::Log::Error("API: the refresh could not start: no runtime is running");
     return;
   }
-  const std::uint64_t refresh = refreshNumber;
-  const bool postponed = PostponeIfFrameTaken([refresh] {
-    if (fetching && refresh == refreshNumber) DoNextRequest();
-  });
-  if (!postponed) Completed(true);
-}
-
-void API::Completed(bool success) {
-  if (!fetching) return;
-  fetching = false;
-  writes.clear();
-  if (success && !changed) {
-    // Nothing was written: the transaction ends as it began, with no clean-up and no commit.
-    Abandon();
-  } else if (success) {
-    // The clean-ups have run in slices before (CleanUpSlices).
-    try {
-      BBDD::Store().Commit();
-      BBDD::Store().Checkpoint();
-    } catch (const std::exception& failure) {
-      engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
-      success = false;
-    }
-  }
-  if (!success) Abandon();
-  OnRefreshCompleted.Raise(success);
-}
-
-void API::Abandon() {
-  try {
-    SQLManager* store = BBDD::Instance();
-    if (store != nullptr && store->IsInTransaction()) store->Rollback();
-  } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("API: the refresh could not be rolled back: ") + failure.what());
-  }
-  for (const std::shared_ptr<net::HttpRequest>& request : requests) request->Abort();
-}
-
-// 3. the category list
-
-void API::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response) {
-  if (!fetching || refresh != refreshNumber) return;
-  try {
-    if (response == nullptr || request.state() != net::RequestState::Finished) {
-      Fail("the category list", request, NoReply(request));
-      return;
-    }
-    const RubricApiResponse& reply = response->Parsed<RubricApiResponse>();
-    if (const std::string fault = ReplyFault(reply.code, reply.error, reply.data.data.has_value()); !fault.empty()) {
-      Fail("the category list", request, fault);
-      return;
-    }
-    rubs.clear();
-    for (Rubric& rubric : GetRubrics(reply)) {
-      const std::string id = std::to_string(rubric.Id);
-      if (std::find(rubricWhiteList.begin(), rubricWhiteList.end(), id) != rubricWhiteList.end()) {
-        rubs.push_back(std::move(rubric));
-      }
-    }
-    UpdateNormalRubrics();
-  } catch (const std::exception& failure) {
-    Fail("the category list", request, failure.what());
-  }
-}
-
-std::vector<Rubric> API::GetRubrics(const RubricApiResponse& json) {
-  std::vector<Rubric> rubrics;
-  if (!json.data.data) return rubrics;
-  rubrics.reserve(json.data.data->size());
-  for (const RubricJson& entry : *json.data.data) {
-    const store::DateTime date = ParseDateOrMin(entry.rub_upd_date);
-    const std::int32_t id = ParseId(entry.rub_id, "rub_id");
-    const std::int32_t order = ParseId(entry.rub_cmp_order, "rub_cmp_order");
-    rubrics.emplace_back(id, entry.rub_label, order, date);
-  }
-  return rubrics;
-}
-
-std::vector<Rubric> API::GetDeletedRubrics(const std::vector<Rubric>& rubrics) {
-  std::vector<Rubric> deleted;
-  for (Rubric& stored : Rubric::GetAll()) {
-    const bool listed = std::any_of(rubrics.begin(), rubrics.end(), [&](const Rubric& r) { return r.Id == stored.Id; });
-    if (!listed) deleted.push_back(std::move(stored));
-  }
-  return deleted;
-}
-
-std::vector<Rubric> API::GetUpdatedRubrics(const std::vector<Rubric>& rubrics) {
-  if (force) return rubrics;
-  const std::vector<Rubric> stored = Rubric::GetAll();
-  std::vector<Rubric> updated;
-  for (const Rubric& x : rubrics) {
-    const auto same = std::find_if(stored.begin(), stored.end(), [&](const Rubric& s) { return s.Id == x.Id; });
-    if (same == stored.end() || same->UpdateDate < x.UpdateDate) updated.push_back(x);
-  }
-  return updated;
-}
-
-void API::UpdateNormalRubrics() {
-  const std::vector<Rubric> deleted = GetDeletedRubrics(rubs);
-  if (!deleted.empty()) changed = true;
-  Rubric::DeleteAll(deleted);
-  for (const Rubric& rubric : GetUpdatedRubrics(rubs)) RefreshVideos(rubric, TRubric::Normal);
-  DoNextRequest();
-}
-
-// 4. the content lists
-
-void API::RefreshVideos(const Rubric& r, TRubric t) {
-  std::string address = songsAddress;
-  ReplaceAll(address, "[RUBID]", std::to_string(r.Id));
-  engine::Runtime* runtime = engine::Runtime::Current();
-  if (runtime == nullptr) throw std::runtime_error("no runtime is running");
-  auto feed = std::make_shared<ContentFeed>(engine::WorkerPool::Of(*runtime), r.Id);
-  const std::shared_ptr<net::HttpRequest> request = Client().Create(
-      std::move(address), net::Method::Get,
-      [refresh = refreshNumber, r, t, feed](net::HttpRequest& done, const net::HttpResponse* response) {
-        OnContentListReceived(refresh, done, response, r, t, feed);
-      });
-  request->SetCacheEnabled(false);
-  request->SetTimeout(requestTimeout);
-  request->SetBodySink(feed);
-  // Read while it arrives, a content list is never held whole: it may be larger than the
-  // client's limit for a reply kept in memory.
-  request->SetMaxBodyBytes(kMaxContentListBytes);
-  request->Send();
-  requests.push_back(request);
-}
-
-void API::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response,
-                                const Rubric& r, TRubric t, const std::shared_ptr<ContentFeed>& feed) {
-  // A reply of a refresh that has ended would write outside its transaction: it writes nothing.
-  if (!fetching || refresh != refreshNumber) {
-    feed->Cancel();
-    return;
-  }
-  if (response == nullptr || request.state() != net::RequestState::Finished) {
-    feed->Cancel();
-    Fail("the content list of category " + std::to_string(r.Id), request, NoReply(request));
-    return;
-  }
-  // The pending list keeps the request while the refresh runs; the feed holds it weakly, since
-  // the request holds the feed.
-  feed->Close([refresh, weak = request.weak_from_this(), r, t](ContentReply& reply) {
-    if (const std::shared_ptr<net::HttpRequest> kept = weak.lock()) OnContentListRead(refresh, *kept, reply, r, t);
-  });
-}
-
-void API::OnContentListRead(std::uint64_t refresh, net::HttpRequest& request, ContentReply& reply, const Rubric& r,
-                            TRubric t) {
-  if (!fetching || refresh != refreshNumber) return;
-  const std::string what = "the content list of category " + std::to_string(r.Id);
-  try {
-    if (reply.parseFailure) std::rethrow_exception(reply.parseFailure);
-    if (const std::string fault = ReplyFault(reply.code, reply.error, reply.hasList); !fault.empty()) {
-      Fail(what, request, fault);
-      return;
-    }
-    if (reply.failure) std::rethrow_exception(reply.failure);
-  } catch (const std::exception& failure) {
-    Fail(what, request, failure.what());
-    return;
-  }
-  CategoryWrite write;
-  write.refresh = refresh;
-  write.request = request.shared_from_this();
-  write.r = r;
-  write.t = t;
-  write.songs = std::move(reply.songs);
-  writes.push_back(std::move(write));
-  WriteSlices();
-}
-
-std::chrono::steady_clock::time_point API::WriteDeadline() {
-  engine::Runtime* runtime = engine::Runtime::Current();
-  const long long frame = runtime != nullptr ? runtime->time().frameCount() : -1;
-  if (busyFrame != frame) {
-    busyFrame = frame;
-    busySince = std::chrono::steady_clock::now();
-  }
-  return busySince + kWriteBudget;
-}
-
-void API::WriteSlices() {
-  const std::uint64_t refresh = refreshNumber;
-  const auto deadline = WriteDeadline();
-  while (fetching && refresh == refreshNumber && !writes.empty()) {
-    CategoryWrite& write = writes.front();
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ContinueNextFrame();
-      return;
-    }
-    try {
-      if (!WriteSome(write, deadline)) continue;
-    } catch (const std::exception& failure) {
-      Fail("the content list of category " + std::to_string(write.r.Id), *write.request, failure.what());
-      return;
-    }
-    // The category is written and saved: its request is done. Freeing a big category's records
-    // takes long, so a worker does it.
-    const std::shared_ptr<net::HttpRequest> done = std::move(write.request);
-    engine::WorkerPool::Of(*engine::Runtime::Current()).Post([rows = std::move(write.songs)]() mutable {
-      std::vector<Video>().swap(rows);
-      return engine::WorkerPool::Completion();
-    });
-    writes.pop_front();
-    std::erase_if(requests, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending == done; });
-    DoNextRequest();
-  }
-}
-
-void API::ContinueNextFrame() {
-  const std::uint64_t refresh = refreshNumber;
-  if (slicePostedFor == refresh) return;
-  slicePostedFor = refresh;
-  engine::Runtime::Current()->mainThread().Post([refresh] {
-    if (slicePostedFor == refresh) slicePostedFor = 0;
-    if (!fetching || refresh != refreshNumber) return;
-    // Whichever slices are left by now: a later category's, or the clean-ups'.
-    if (!writes.empty()) {
-      WriteSlices();
-    } else {
-      DoNextRequest();
-    }
-  });
-}
-
-void API::CleanUpSlices() {
-  constexpr int kRowsPerStatement = 1024;
-  const auto deadline = WriteDeadline();
-  try {
-    while (cleanUp != CleanUp::Done) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        ContinueNextFrame();
-        return;
-      }
-      const std::optional<std::int64_t> last =
-          cleanUp == CleanUp::Pairs ? VideoRubricPair::DeletePairsWithoutVideoOrRubric(cleanUpAfter, kRowsPerStatement)
-                                    : VideoRubricPair::DeleteVideosWithoutRubric(cleanUpAfter, kRowsPerStatement);
-      if (last) {
-        cleanUpAfter = *last;
-      } else {
-        cleanUp = cleanUp == CleanUp::Pairs ? CleanUp::Videos : CleanUp::Done;
-        cleanUpAfter = std::numeric_limits<std::int64_t>::min();
-      }
-    }
-  } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
-    Completed(false);
-    return;
-  }
-  DoNextRequest();
-}
-
-bool API::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline) {
-  constexpr std::size_t kRowsBetweenClockReads = 32;
-  changed = true;
-  SQLManager& store = BBDD::Store();
-  using Stage = CategoryWrite::Stage;
-  // Runs `row(i)` for rows from write.next until `count` or the deadline; true when all are done.
-  const auto rows = [&](std::size_t count, const auto& row) {
-    while (write.next < count) {
-      row(write.next++);
-      if (write.next % kRowsBetweenClockReads == 0 && std::chrono::steady_clock::now() >= deadline) break;
-    }
-    if (write.next < count) return false;
-    write.next = 0;
-    return true;
-  };
-  switch (write.stage) {
-    case Stage::StaleLinks:
-      if (write.next == 0 && write.stale.empty()) write.stale = GetDeletedPairsFromRubric(write.r.Id, write.songs);
-      if (!rows(write.stale.size(), [&](std::size_t i) { VideoRubricPair::DeleteAll({write.stale[i]}); })) return false;
-      write.stale = {};
-      write.stage = Stage::Videos;
-      return false;
-    case Stage::Videos:
-      if (!rows(write.songs.size(), [&](std::size_t i) { store.InsertOrUpdate(write.songs[i]); })) return false;
-      write.stage = Stage::Links;
-      return false;
-    case Stage::Links:
-      if (!rows(write.songs.size(), [&](std::size_t i) {
-            const Video& song = write.songs[i];
-            if (!song.Pairs) throw std::invalid_argument("Video.SaveAll: video " + std::to_string(song.Id) + " has no Pairs");
-            store.InsertOrUpdateAll(*song.Pairs);
-          })) {
-        return false;
-      }
-      write.stage = Stage::Category;
-      return false;
-    case Stage::Category:
-      if (write.t == TRubric::Normal) write.r.Save();
-      return true;
-  }
-  return true;
-}
-
-std::vector<Video> API::GetVideos(const VideoApiResponse& json, TRubric /*t: no effect*/, const Rubric& r) {
-  std::vector<Video> videos;
-  if (!json.data.data) return videos;
-  const std::vector<VideoJson>& items = *json.data.data;
-  videos.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (std::optional<Video> video = MapContentItem(items[i], r.Id, static_cast<std::int32_t>(i))) {
-      videos.push_back(std::move(*video));
-    }
-  }
-  return videos;
-}
-
-std::vector<VideoRubricPair> API::GetDeletedPairsFromRubric(std::int32_t rubricId, const std::vector<Video>& songs) {
-  std::unordered_set<std::int32_t> listed;
-  listed.reserve(songs.size());
-  for (const Video& song : songs) listed.insert(song.Id);
-  std::vector<VideoRubricPair> deleted;
-  for (VideoRubricPair& pair : VideoRubricPair::GetRubricPairs(rubricId)) {
-    if (!listed.contains(pair.VideoId)) deleted.push_back(pair);
-  }
-  return deleted;
-}
-
-std::vector<Video> API::GetUpdatedVideosFromRubric(std::int32_t rubricId, const std::vector<Video>& videos) {
-  const std::vector<Video> stored = Video::GetAllFromRubric(rubricId);
-  if (force) return videos;
-  std::vector<Video> updated;
-  for (const Video& x : videos) {
-    const auto same = std::find_if(stored.begin(), stored.end(), [&](const Video& s) { return s.Id == x.Id; });
-    if (same == stored.end() || same->UpdateDate < x.UpdateDate) updated.push_back(x);
-  }
-  return updated;
+  Refresher::Of(*runtime).Refresh();
 }
 
 }  // namespace vitrina

@@ -65,7 +65,7 @@ TEST_F(MainMenuTest, ChoosingFromTheDrawerMovesTheBarAndClosesTheDrawerChoosingF
   EXPECT_EQ(ShownTitles().front(), "Música 0");
   EXPECT_EQ(BarToggles(), (std::vector<bool>{false, false, true, false}));
   EXPECT_FALSE(nav->showedNavigation);
-  EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), 400.0f / 800.0f);
+  EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), 1);  // button 2 of 4 centred as far as the end allows
 
   BarButton(1)->toggle->SetIsOn(true);
   Step();
@@ -74,21 +74,38 @@ TEST_F(MainMenuTest, ChoosingFromTheDrawerMovesTheBarAndClosesTheDrawerChoosingF
   EXPECT_EQ(DrawerToggles(), (std::vector<bool>{false, false, true, false}));
 }
 
-TEST_F(MainMenuTest, RefreshTogglesScrollsTheBarToTheChosenButton) {
-  // Eight buttons of 200 in a bar of 1600: the position is the button's left edge over 1600.
-  std::vector<std::pair<int, std::string>> rubrics;
-  for (int i = 0; i < 8; ++i) rubrics.push_back({100 + i, "R" + std::to_string(i)});
-  Fill(rubrics, std::vector<int>(8, 1));
+TEST_F(MainMenuTest, RefreshTogglesScrollsTheChosenButtonWhollyIntoTheBar) {
+  // Buttons of 200 in a bar 720 wide: the chosen one is centred as far as the ends allow, so the
+  // first and the last are wholly shown too, and a bar that fits does not move.
   struct Case {
-    int button;
-    float position;
+    int buttons;
+    int chosen;
+    float position;  // normalised over the scrollable range, content width less 720
   };
-  for (const Case& c : std::vector<Case>{{0, 0}, {1, 0.125f}, {4, 0.5f}, {7, 0.875f}, {3, 0.375f}}) {
-    SCOPED_TRACE("button " + std::to_string(c.button));
-    selector->RefreshToggles(100 + c.button);
-    EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), c.position);
-    std::vector<bool> expected(8, false);
-    expected[static_cast<std::size_t>(c.button)] = true;
+  // In growing bar sizes: the store keeps the rubrics of the earlier cases.
+  const std::vector<Case> cases = {
+      {3, 2, 0},                   // 600 wide: fits, no scrolling
+      {4, 3, 1},                   // 800 wide: a range of 80
+      {8, 0, 0},                   // the first: at the left end
+      {8, 1, 0},                   // centring would pass the left end
+      {8, 3, 340.0f / 880},        // centre 700 at the bar's 360
+      {8, 4, 540.0f / 880},        // centre 900
+      {8, 7, 1},                   // the last: at the right end, not 0.875 of the content
+      {8, 6, 1},                   // centre 1300 would pass the right end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.buttons) + " buttons, button " + std::to_string(c.chosen));
+    std::vector<std::pair<int, std::string>> rubrics;
+    for (int i = 0; i < c.buttons; ++i) rubrics.push_back({100 + i, "R" + std::to_string(i)});
+    Fill(rubrics, std::vector<int>(static_cast<std::size_t>(c.buttons), 1));
+    bar->SetHorizontalNormalizedPosition(0.5f);
+    selector->RefreshToggles(100 + c.chosen);
+    EXPECT_NEAR(bar->horizontalNormalizedPosition(), c.position, 1e-5);
+    const float left = selector->container->rect().x + BarButton(c.chosen)->element().rect().x;
+    EXPECT_GE(left, -0.01f);
+    EXPECT_LE(left + 200, 720.01f);
+    std::vector<bool> expected(static_cast<std::size_t>(c.buttons), false);
+    expected[static_cast<std::size_t>(c.chosen)] = true;
     EXPECT_EQ(BarToggles(), expected);
   }
   EXPECT_FALSE(RubricSelector::refreshing);
