@@ -110,13 +110,13 @@ TEST_F(LoginScreenTest, ATypedLoginIsStoredNormalisedAndTheNextStartSignsInSilen
   EXPECT_EQ(accountHost->TotalRequests(), 0);
 
   // Slow enough an answer that the taps after the login button land while it runs.
-  DelayNextLogin(std::chrono::seconds(3));
+  DelayNextLogin(std::chrono::seconds(6));
   const std::string typed = OpenLoginScreen() +
                             "tap-name AlreadyRegistered\nwait 20\n"
                             "tap-name LoginPhone\ntype \"" + std::string(kTypedPhone) + "\"\n"
                             "tap-name LoginButton\nwait-until-visible FeedbackBad\ndump " + DumpPath("empty.json") + "\n"
                             "tap-name LoginPassword\ntype \"" + std::string(kPassword) + "\"\n"
-                            "tap-name LoginButton\ntap-name ForgotPassword\ntap-name LoginBack\nwait 20\n"
+                            "tap-name LoginButton\ntap-name ForgotPassword\ntap-name LoginBack\nwait 2\n"
                             "dump " + DumpPath("waiting.json") + "\n"
                             "wait-until-visible FeedbackGood\ndump " + DumpPath("welcome.json") + "\n"
                             "tap-name DrawerButton\nwait 30\ndump " + DumpPath("after.json") + "\n";
@@ -149,7 +149,7 @@ TEST_F(LoginScreenTest, ATypedLoginIsStoredNormalisedAndTheNextStartSignsInSilen
 
   // The next start: the splash covers the screen and takes every tap, here one on the landing
   // view's "Ya estoy registrado" beneath it, until the silent login succeeds.
-  DelayNextLogin(std::chrono::seconds(3));
+  DelayNextLogin(std::chrono::seconds(6));
   const std::string next = "wait 2\ndump " + DumpPath("splash.json") + "\ntap-name AlreadyRegistered\nwait 5\n"
                            "dump " + DumpPath("tapped.json") + "\n"
                            "wait-until-visible FeedbackGood\ndump " + DumpPath("silent.json") + "\n";
