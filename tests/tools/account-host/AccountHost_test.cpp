@@ -1,12 +1,7 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -18,6 +13,7 @@
 #include "account-host/Accounts.h"
 #include "account-host/Digests.h"
 #include "support/FileContents.h"
+#include "support/HostProcess.h"
 #include "host-common/TestCa.h"
 #include "support/TempDir.h"
 
@@ -167,26 +163,12 @@ TEST(AccountHostProgramTest, MakesATestCaAndServesTheZodApiOverHttps) {
   testing::WriteFile(dir / "api-password", "Zq7Lm2Vx9Rt4Kp8W\n");
   const std::string log_file = (dir / "host.log").string();
 
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    const int err = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, STDERR_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl(program.c_str(), program.c_str(), "--tls-dir", tls.c_str(), "--accounts", (dir / "accounts.json").c_str(),
-          "--api-password-file", (dir / "api-password").c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  FILE* output = fdopen(out[0], "r");
-  char first[128] = {};
-  ASSERT_NE(std::fgets(first, sizeof first, output), nullptr) << "no output from " << program;
-  int port = 0;
-  ASSERT_EQ(std::sscanf(first, "listening on 127.0.0.1:%d", &port), 1) << first;
+  testing::HostProcess process(program,
+                               {"--tls-dir", tls, "--accounts", (dir / "accounts.json").string(), "--api-password-file",
+                                (dir / "api-password").string()},
+                               log_file);
+  const int port = process.port();
+  ASSERT_NE(port, 0) << "first line: " << process.firstLine();
 
   httplib::SSLClient https("localhost", port);
   https.set_ca_cert_path((dir / "tls" / "ca.pem").c_str());
@@ -207,12 +189,7 @@ TEST(AccountHostProgramTest, MakesATestCaAndServesTheZodApiOverHttps) {
   EXPECT_EQ(refused->get_header_value("WWW-Authenticate"), "Basic realm=\"zod\"");
   https.stop();
 
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::fclose(output);
+  EXPECT_EQ(process.Stop(), 0);
 
   const std::string log = testing::ReadFile(log_file);
   EXPECT_NE(log.find("GET /public/zod/api/account/110 -> 200"), std::string::npos) << log;
