@@ -547,7 +547,9 @@ TEST_F(NetTest, AReplyGivenToABodySinkIsCountedInItsLogLine) {
         return sink.write(std::string(1000, 'z').data(), 1000);
       });
     });
-    s.Get("/kept", [](const httplib::Request&, httplib::Response& response) { response.set_content("12345", "text/plain"); });
+    s.Get("/kept", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("12345", "text/plain");
+    });
   });
   HttpClient& http = Client();
   engine::LogCapture log;
