@@ -2,13 +2,16 @@
 //   BM_EmptyFrame        a frame with nothing on screen: the floor every frame pays here;
 //   BM_ListFrame/N       a screen holding a recycling list view of N cells (a picture from one of
 //                        8 BC1 thumbnails and a text label each), scrolled a little every frame;
-//   BM_CachedLabels      200 text labels whose glyphs are in the atlas already, beside
+//   BM_CachedLabels      200 text labels whose glyphs are in the atlas already, their layouts kept
+//                        from frame to frame, beside
+//   BM_LabelsLaidOut     the same labels laid out again in every frame (the renderer without its
+//                        layout cache, as it drew before), and
 //   BM_PlainRects        the same 200 rectangles with no text: the tree walk and quads alone.
 // ui_cpu_ms is the UI thread's CPU time of one frame (update and draw submission; the rasteriser's
 // fill runs on its own threads and is waited for outside the measure). draw_calls, texture_binds
 // and quads are the renderer's counts for the frame; quads is also what drawing each quad with a
 // call of its own would cost. After the runs, the 100 000-item list frame is given as a multiple of
-// the 100-item one.
+// the 100-item one, and the labels' frame with and without kept layouts side by side.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -52,11 +55,13 @@ std::map<std::string, double> g_frame_ms;
 
 // A runtime drawing headless at 1080x1920.
 struct Scene {
-  Scene() {
+  explicit Scene(bool keepTextLayouts = true) {
     runtime.screenSettings().width = 1080;
     runtime.screenSettings().height = 1920;
     std::string error;
-    renderer = render::Renderer::Install(runtime, {.headless = true, .fontPath = {}, .compressedTextures = true, .fragmentShader = {}}, error);
+    renderer = render::Renderer::Install(
+        runtime,
+        {.headless = true, .fontPath = {}, .compressedTextures = true, .fragmentShader = {}, .keepTextLayouts = keepTextLayouts}, error);
     if (!renderer) throw std::runtime_error(error);
   }
 
@@ -176,8 +181,11 @@ void BM_ListFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void Labels(benchmark::State& state, bool text) {
-  Scene scene;
+enum class LabelKind { Kept, LaidOut, None };
+
+void Labels(benchmark::State& state, LabelKind kind) {
+  Scene scene(kind != LabelKind::LaidOut);
+  const bool text = kind != LabelKind::None;
   engine::Element& root = scene.runtime.screen().CreateRoot("Labels");
   root.SetRect({0, 0, 1080, 1920});
   for (int i = 0; i < 200; ++i) {
@@ -191,11 +199,13 @@ void Labels(benchmark::State& state, bool text) {
       e.AddComponent<ui::ColorRect>();
     }
   }
-  scene.Measure(state, text ? "labels" : "rects", nullptr);
+  scene.Measure(state, kind == LabelKind::Kept ? "labels" : kind == LabelKind::LaidOut ? "labels laid out" : "rects", nullptr);
 }
-void BM_CachedLabels(benchmark::State& state) { Labels(state, true); }
-void BM_PlainRects(benchmark::State& state) { Labels(state, false); }
+void BM_CachedLabels(benchmark::State& state) { Labels(state, LabelKind::Kept); }
+void BM_LabelsLaidOut(benchmark::State& state) { Labels(state, LabelKind::LaidOut); }
+void BM_PlainRects(benchmark::State& state) { Labels(state, LabelKind::None); }
 BENCHMARK(BM_CachedLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelsLaidOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -209,6 +219,12 @@ int main(int argc, char** argv) {
   if (small != g_frame_ms.end() && large != g_frame_ms.end() && small->second > 0) {
     std::printf("list view frame, UI-thread CPU: %.3f ms with 100 items, %.3f ms with 100000 items: %.2fx\n", small->second,
                 large->second, large->second / small->second);
+  }
+  const auto kept = g_frame_ms.find("labels"), laidOut = g_frame_ms.find("labels laid out"), rects = g_frame_ms.find("rects");
+  if (kept != g_frame_ms.end() && laidOut != g_frame_ms.end() && rects != g_frame_ms.end()) {
+    std::printf("200 labels, UI-thread CPU per frame: %.3f ms with their layouts kept, %.3f ms laid out every frame, %.3f ms for the "
+                "rectangles alone\n",
+                kept->second, laidOut->second, rects->second);
   }
   return 0;
 }

@@ -45,7 +45,8 @@ API::ForceFlag& API::ForceFlag::operator=(bool on) {
 }
 
 API::CompletionEvent::Token API::CompletionEvent::Subscribe(Handler handler, const void* owner) {
-  return CurrentRefresher("subscribing to OnRefreshCompleted").onRefreshCompleted().Subscribe(std::move(handler), owner);
+  Refresher& refresher = CurrentRefresher("subscribing to OnRefreshCompleted");
+  return refresher.onRefreshCompleted().Subscribe(std::move(handler), owner);
 }
 
 bool API::CompletionEvent::Unsubscribe(Token token) {

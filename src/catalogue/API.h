@@ -44,7 +44,8 @@ namespace vitrina {
 // first use.
 // UI thread only, while a runtime exists; the HTTP client delivers every completion there, one at
 // a time. With no runtime, the members read as a new runtime's would (not fetching, `force` off,
-// only the first subscriber) and whatever would change them throws std::logic_error.
+// only the first subscriber); setting `force`, subscribing and raising throw std::logic_error,
+// and Refresh() only logs an error.
 class API {
  public:
   // The kind of a category's content request. The refresh always uses Normal; Deleted has no caller.

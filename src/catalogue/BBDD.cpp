@@ -74,7 +74,8 @@ void BBDD::Init() {
     // has none.
     transaction.Commit();
   }
-  PlayerData::SetDatabaseVersion(CURRENTDATABASEVERSION);
+  // Each write syncs the preference file to disk: an unchanged version is not written again.
+  if (version != CURRENTDATABASEVERSION) PlayerData::SetDatabaseVersion(CURRENTDATABASEVERSION);
 }
 
 }  // namespace vitrina

@@ -35,8 +35,8 @@ class BBDD : public engine::Component {
 
   // The version step: brings the catalogue file from the stored PlayerData::DatabaseVersion to
   // CURRENTDATABASEVERSION inside one transaction (a fresh install, version 0, skips it), then
-  // stores CURRENTDATABASEVERSION. Running it again changes nothing. Throws when the store or the
-  // settings fail.
+  // stores CURRENTDATABASEVERSION when the stored version differs. Running it again changes and
+  // writes nothing. Throws when the store or the settings fail.
   void Init();
 
   // Shows the cover object, subscribes to API::OnRefreshCompleted and starts API::Refresh(). Each

@@ -247,7 +247,8 @@ void Refresher::Abandon() {
 
 // 3. the category list
 
-void Refresher::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response) {
+void Refresher::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request,
+                                     const net::HttpResponse* response) {
   if (!fetching_ || refresh != refresh_number_) return;
   try {
     if (response == nullptr || request.state() != net::RequestState::Finished) {
@@ -339,8 +340,9 @@ void Refresher::RefreshVideos(const Rubric& r, TRubric t) {
   requests_.push_back(request);
 }
 
-void Refresher::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response,
-                                const Rubric& r, TRubric t, const std::shared_ptr<ContentFeed>& feed) {
+void Refresher::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request,
+                                      const net::HttpResponse* response, const Rubric& r, TRubric t,
+                                      const std::shared_ptr<ContentFeed>& feed) {
   // A reply of a refresh that has ended would write outside its transaction: it writes nothing.
   if (!fetching_ || refresh != refresh_number_) {
     feed->Cancel();
@@ -360,8 +362,8 @@ void Refresher::OnContentListReceived(std::uint64_t refresh, net::HttpRequest& r
   });
 }
 
-void Refresher::OnContentListRead(std::uint64_t refresh, net::HttpRequest& request, ContentReply& reply, const Rubric& r,
-                            TRubric t) {
+void Refresher::OnContentListRead(std::uint64_t refresh, net::HttpRequest& request, ContentReply& reply,
+                                  const Rubric& r, TRubric t) {
   if (!fetching_ || refresh != refresh_number_) return;
   const std::string what = "the content list of category " + std::to_string(r.Id);
   try {
@@ -448,8 +450,9 @@ void Refresher::CleanUpSlices() {
         return;
       }
       const std::optional<std::int64_t> last =
-          clean_up_ == CleanUp::Pairs ? VideoRubricPair::DeletePairsWithoutVideoOrRubric(clean_up_after_, kRowsPerStatement)
-                                    : VideoRubricPair::DeleteVideosWithoutRubric(clean_up_after_, kRowsPerStatement);
+          clean_up_ == CleanUp::Pairs
+              ? VideoRubricPair::DeletePairsWithoutVideoOrRubric(clean_up_after_, kRowsPerStatement)
+              : VideoRubricPair::DeleteVideosWithoutRubric(clean_up_after_, kRowsPerStatement);
       if (last) {
         clean_up_after_ = *last;
       } else {

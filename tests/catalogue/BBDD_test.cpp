@@ -1,6 +1,7 @@
 #include "catalogue/BBDD.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "catalogue/Rubric.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Runtime.h"
+#include "platform/store/PreferenceStore.h"
 #include "support/CatalogueStore.h"
 #include "support/StoredSettings.h"
 #include "support/TempDir.h"
@@ -76,21 +78,37 @@ TEST_F(BBDDTest, TheStoreIsForgottenWhenItIsDestroyed) {
   EXPECT_EQ(BBDD::Instance(), again.GetComponent<SQLManager>());
 }
 
+// The inode of `file`, 0 when it does not exist. A durable write replaces the file by a new one
+// made beside it, so the inode changes at each write.
+ino_t FileIdentity(const std::filesystem::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
 // Each case runs in a runtime of its own, after the previous one has gone: a new runtime's
 // bootstrap object takes ownership, since the store of the old one is forgotten with it.
+// The version setting is written, with a sync, only when it changes.
 TEST(BBDDVersionTest, TheVersionStepStampsTheCurrentVersionWithoutTouchingTheCatalogue) {
-  for (const std::optional<int> stored : std::vector<std::optional<int>>{std::nullopt, 0, 1}) {
-    SCOPED_TRACE(stored ? std::to_string(*stored) : "absent");
+  struct Case {
+    std::optional<int> stored;
+    bool written;  // by the first version step
+  };
+  for (const Case c : std::vector<Case>{{std::nullopt, true}, {0, true}, {1, false}}) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
     testing::TempDir folder;
     engine::Runtime runtime;
     testing::UseStoredSettings(runtime, folder.path());
-    if (stored) PlayerData::SetDatabaseVersion(*stored);
+    if (c.stored) PlayerData::SetDatabaseVersion(*c.stored);
+    const std::filesystem::path settings = runtime.Service<store::PreferenceStore>()->file();
+    const ino_t before = FileIdentity(settings);
 
     // Build brings the store up (its creation step takes ownership and runs the version step)
     // without its start step, which would begin a refresh.
     runtime.screen().Build([&runtime] { testing::AddCatalogueStore(runtime.screen()); });
     SQLManager* manager = BBDD::Instance();
     ASSERT_EQ(manager, runtime.screen().root(0).GetComponent<SQLManager>());
+    const ino_t stamped = FileIdentity(settings);
+    EXPECT_EQ(stamped != before, c.written);
     testing::UseStoredSettings(runtime, folder.path());
     EXPECT_EQ(PlayerData::DatabaseVersion(), BBDD::CURRENTDATABASEVERSION);
     // No transaction, and no connection at all: the catalogue file has not even been made.
@@ -99,6 +117,7 @@ TEST(BBDDVersionTest, TheVersionStepStampsTheCurrentVersionWithoutTouchingTheCat
 
     runtime.screen().root(0).GetComponent<BBDD>()->Init();
     EXPECT_EQ(PlayerData::DatabaseVersion(), 1);
+    EXPECT_EQ(FileIdentity(settings), stamped);
     EXPECT_FALSE(manager->isOpen());
   }
 }

@@ -1,62 +1,47 @@
 #include "account-host/AccountHostCommandLine.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "host-common/OptionReader.h"
 
 namespace vitrina::accounthost {
 
 AccountHostCommandLine AccountHostCommandLine::Parse(const std::vector<std::string>& args) {
   AccountHostCommandLine line;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw std::invalid_argument(option + " needs a value");
-      return args[++i];
-    };
+  for (hostcommon::OptionReader options(args); options.Next();) {
+    const std::string& option = options.option();
     if (option == "--help") {
       line.help = true;
     } else if (option == "--make-test-ca") {
-      line.makeTestCa = value();
+      line.makeTestCa = options.Value();
     } else if (option == "--tls-dir") {
-      line.tlsDir = value();
+      line.tlsDir = options.Value();
     } else if (option == "--accounts") {
-      line.accountsFile = value();
+      line.accountsFile = options.Value();
     } else if (option == "--generate-accounts") {
-      const std::string& text = value();
-      int count = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-      if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 999) {
-        throw std::invalid_argument("--generate-accounts needs a whole number from 1 to 999, not \"" + text + "\"");
-      }
-      line.generateAccounts = count;
+      line.generateAccounts = static_cast<int>(options.WholeNumber(1, 999));
     } else if (option == "--api-password-file") {
-      line.apiPasswordFile = value();
+      line.apiPasswordFile = options.Value();
     } else if (option == "--api-user") {
-      line.apiUser = value();
+      line.apiUser = options.Value();
     } else if (option == "--login-user") {
-      line.loginUser = value();
+      line.loginUser = options.Value();
     } else if (option == "--login-password-file") {
-      line.loginPasswordFile = value();
+      line.loginPasswordFile = options.Value();
     } else if (option == "--hash-seed-file") {
-      line.hashSeedFile = value();
+      line.hashSeedFile = options.Value();
     } else if (option == "--digest") {
       line.digest = true;
     } else if (option == "--port") {
-      const std::string& text = value();
-      int port = -1;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-      if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) {
-        throw std::invalid_argument("--port needs a whole number from 0 to 65535, not \"" + text + "\"");
-      }
-      line.port = port;
+      line.port = static_cast<int>(options.WholeNumber(0, 65535));
     } else if (option == "--fault") {
-      line.faults.push_back(value());
+      line.faults.push_back(options.Value());
     } else if (option == "--quiet") {
       line.quiet = true;
     } else if (option == "--api-password" || option == "--login-password" || option == "--hash-seed") {
       throw std::invalid_argument(option + " is not accepted: give secrets in a file (" + option + "-file FILE)");
     } else {
-      throw std::invalid_argument("unknown option " + option);
+      options.RejectUnknown();
     }
   }
   if (line.help || !line.makeTestCa.empty()) return line;
@@ -77,8 +62,9 @@ std::string AccountHostCommandLine::Usage() {
          "/public/zod/api/account-remind/ID) and the login platform (/login/pirn, /login/msisdn, behind a\n"
          "Basic challenge, or Digest with --digest). The accounts file is a JSON array of objects with\n"
          "\"msisdn\" (\"+34...\") and \"password\"; --generate-accounts N makes N accounts with random\n"
-         "passwords and writes them to that file (new, owner-only) first. Secrets are read from files, first line; the login platform\n"
-         "uses the API password unless --login-password-file is given. Fault items: status:N body:malformed\n"
+         "passwords and writes them to that file (new, owner-only) first. Secrets are read from files (the\n"
+         "text, one final line break ignored); the login platform uses the API password unless\n"
+         "--login-password-file is given. Fault items: status:N body:malformed\n"
          "body:truncated delay:MS stall drop times:N, joined by commas.\n";
 }
 

@@ -3,7 +3,6 @@
 #include <boost/json.hpp>
 
 #include "account-host/Digests.h"
-#include "host-common/ReplySender.h"
 
 namespace vitrina::accounthost {
 
@@ -35,52 +34,36 @@ LoginPlatform::LoginPlatform(const AccountHostSettings& settings, const Accounts
                              const hostcommon::HostServer& server)
     : settings_(settings),
       accounts_(accounts),
-      faults_(faults),
-      log_(log),
-      server_(server),
-      auth_("login", settings.digest ? ServiceAuth::Scheme::Digest : ServiceAuth::Scheme::Basic, settings.loginUser,
-            settings.loginPassword) {}
+      requests_("login", settings.digest ? ServiceAuth::Scheme::Digest : ServiceAuth::Scheme::Basic, settings.loginUser,
+                settings.loginPassword, faults, log, server) {}
 
 void LoginPlatform::Install(httplib::Server& server) {
   for (const std::string path : {kPirnPath, kMsisdnPath}) {
     server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
-      Serve(path, request, response);
+      const std::string service = request.get_param_value("service_id");
+      std::string title = "POST " + path;
+      if (!service.empty()) title += " service_id=" + service;
+      requests_.Serve(path, service, title, request, response, [&] { return Answer(path, request); });
     });
   }
 }
 
-void LoginPlatform::Serve(const std::string& path, const httplib::Request& request, httplib::Response& response) {
-  const std::string service = request.get_param_value("service_id");
-  const std::optional<hostcommon::Fault> fault = faults_.Take(path, service);
-  int status = 200;
-  std::string body;
-  std::string note;
-  if (!auth_.Check(request, response)) {
-    status = response.status;
-    body = response.body;
-    note = " (no valid credentials)";
-  } else if (path == kPirnPath) {
+ServiceRequests::Reply LoginPlatform::Answer(const std::string& path, const httplib::Request& request) const {
+  if (path == kPirnPath) {
     if (!request.has_param("login") || !request.has_param("password_pirn") || !request.has_param("service_id")) {
-      body = Refusal(400, "login, password_pirn and service_id are required");
-    } else {
-      const Account* account = accounts_.Find(request.get_param_value("login"));
-      const bool matches = account != nullptr && !settings_.hashSeed.empty() &&
-                           Digests::Same(request.get_param_value("password_pirn"),
-                                         Digests::PasswordHash(settings_.hashSeed, account->password));
-      body = matches ? Success(*account) : Refusal(401, "invalid credentials");
+      return {200, Refusal(400, "login, password_pirn and service_id are required")};
     }
-  } else if (!request.has_param("msisdn") || !request.has_param("service_id")) {
-    body = Refusal(400, "msisdn and service_id are required");
-  } else {
-    const Account* account = accounts_.Find(request.get_param_value("msisdn"));
-    body = account != nullptr ? Success(*account) : Refusal(401, "unknown number");
+    const Account* account = accounts_.Find(request.get_param_value("login"));
+    const bool matches = account != nullptr && !settings_.hashSeed.empty() &&
+                         Digests::Same(request.get_param_value("password_pirn"),
+                                       Digests::PasswordHash(settings_.hashSeed, account->password));
+    return {200, matches ? Success(*account) : Refusal(401, "invalid credentials")};
   }
-  const std::string outcome = hostcommon::ReplySender::Send(server_, request, response, fault, status, std::move(body));
-  std::string line = "POST " + path;
-  if (!service.empty()) line += " service_id=" + service;
-  line += " -> " + outcome + note;
-  if (fault) line += " [fault " + fault->Describe() + "]";
-  log_.Record(path, service, line);
+  if (!request.has_param("msisdn") || !request.has_param("service_id")) {
+    return {200, Refusal(400, "msisdn and service_id are required")};
+  }
+  const Account* account = accounts_.Find(request.get_param_value("msisdn"));
+  return {200, account != nullptr ? Success(*account) : Refusal(401, "unknown number")};
 }
 
 }  // namespace vitrina::accounthost

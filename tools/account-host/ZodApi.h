@@ -4,7 +4,7 @@
 
 #include "account-host/AccountHostSettings.h"
 #include "account-host/Accounts.h"
-#include "account-host/ServiceAuth.h"
+#include "account-host/ServiceRequests.h"
 #include "host-common/FaultTable.h"
 #include "host-common/HostServer.h"
 #include "host-common/RequestLog.h"
@@ -29,13 +29,10 @@ class ZodApi {
   void Install(httplib::Server& server);
 
  private:
-  void Serve(const std::string& path, const httplib::Request& request, httplib::Response& response);
+  ServiceRequests::Reply Answer(const std::string& path, const httplib::Request& request) const;
 
   const Accounts& accounts_;
-  hostcommon::FaultTable& faults_;
-  hostcommon::RequestLog& log_;
-  const hostcommon::HostServer& server_;
-  ServiceAuth auth_;
+  ServiceRequests requests_;
 };
 
 }  // namespace vitrina::accounthost

@@ -1,91 +1,58 @@
 #include "content-host/HostCommandLine.h"
 
-#include <charconv>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-#include "host-common/Fault.h"
+#include "host-common/OptionReader.h"
+#include "host-common/SecretFile.h"
 
 namespace vitrina::contenthost {
-
-namespace {
-
-long long WholeNumber(const std::string& option, const std::string& text, long long low, long long high) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    throw std::invalid_argument(option + " needs a whole number from " + std::to_string(low) + " to " +
-                                std::to_string(high) + ", not \"" + text + "\"");
-  }
-  return value;
-}
-
-// The secret held by `file`: its whole text but one final line break.
-std::string SecretFromFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw std::invalid_argument("--api-secret-file: cannot read " + file);
-  std::string secret = text.str();
-  if (secret.ends_with('\n')) secret.pop_back();
-  if (secret.ends_with('\r')) secret.pop_back();
-  if (secret.empty()) throw std::invalid_argument("--api-secret-file: " + file + " holds no secret");
-  return secret;
-}
-
-}  // namespace
 
 HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
   HostCommandLine line;
   line.settings.echoLog = true;
   std::string secret_file;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw std::invalid_argument(option + " needs a value");
-      return args[++i];
-    };
+  for (hostcommon::OptionReader options(args); options.Next();) {
+    const std::string& option = options.option();
     if (option == "--help") {
       line.help = true;
     } else if (option == "--api-key") {
-      line.settings.apiKey = value();
+      line.settings.apiKey = options.Value();
     } else if (option == "--api-secret") {
-      line.settings.apiSecret = value();
+      line.settings.apiSecret = options.Value();
     } else if (option == "--api-secret-file") {
-      secret_file = value();
+      secret_file = options.Value();
     } else if (option == "--campaign") {
-      line.settings.campaign = value();
+      line.settings.campaign = options.Value();
     } else if (option == "--asset-base") {
-      line.settings.assetBase = value();
+      line.settings.assetBase = options.Value();
     } else if (option == "--port") {
-      line.port = static_cast<int>(WholeNumber(option, value(), 0, 65535));
+      line.port = static_cast<int>(options.WholeNumber(0, 65535));
     } else if (option == "--catalogue") {
-      line.catalogueFolder = value();
+      line.catalogueFolder = options.Value();
       line.settings.pictureFolder = line.catalogueFolder;
     } else if (option == "--generate") {
       line.generate = true;
     } else if (option == "--seed") {
-      line.seed = static_cast<std::uint32_t>(WholeNumber(option, value(), 0, UINT32_MAX));
+      line.seed = static_cast<std::uint32_t>(options.WholeNumber(0, UINT32_MAX));
     } else if (option == "--videos-per-category") {
-      line.videosPerCategory = static_cast<int>(WholeNumber(option, value(), 0, 100000));
+      line.videosPerCategory = static_cast<int>(options.WholeNumber(0, 100000));
     } else if (option == "--write-catalogue") {
-      line.writeFolder = value();
+      line.writeFolder = options.Value();
     } else if (option == "--fault") {
-      line.faults.push_back(value());
+      line.faults.push_back(options.Value());
     } else if (option == "--media") {
-      line.settings.mediaFolder = value();
+      line.settings.mediaFolder = options.Value();
     } else if (option == "--quiet") {
       line.settings.echoLog = false;
     } else {
-      throw std::invalid_argument("unknown option " + option);
+      options.RejectUnknown();
     }
   }
   if (line.help) return line;
   if (line.settings.apiKey.empty()) throw std::invalid_argument("--api-key is required");
   if (!secret_file.empty()) {
     if (!line.settings.apiSecret.empty()) throw std::invalid_argument("give either --api-secret or --api-secret-file");
-    line.settings.apiSecret = SecretFromFile(secret_file);
+    line.settings.apiSecret = hostcommon::SecretFile::Read(secret_file, "--api-secret-file");
   }
   if (line.settings.apiSecret.empty()) throw std::invalid_argument("--api-secret or --api-secret-file is required");
   if (line.generate == !line.catalogueFolder.empty()) {

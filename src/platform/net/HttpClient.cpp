@@ -57,7 +57,7 @@ std::string Describe(const HttpRequest& request) {
     text.push_back(' ');
     text.append(std::to_string(response->statusCode()));
     text.append(" (");
-    text.append(std::to_string(response->body().size()));
+    text.append(std::to_string(response->bodyBytes()));
     text.append(" bytes)");
   } else if (!request.error().empty()) {
     text.append(": ");
@@ -136,7 +136,7 @@ void HttpClient::Deliver(std::uint64_t id, Transfer::Result result) {
     if (result.state == RequestState::Finished) {
       request->response_ = std::make_unique<HttpResponse>(result.statusCode, std::move(result.body),
                                                           std::move(result.headers), std::move(result.parsed),
-                                                          std::move(result.parseError));
+                                                          std::move(result.parseError), result.bodyBytes);
     }
   }
   engine::Log::Info(Describe(*request));

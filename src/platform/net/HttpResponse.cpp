@@ -6,12 +6,13 @@
 namespace vitrina::net {
 
 HttpResponse::HttpResponse(int statusCode, std::string body, Headers headers, std::any parsed,
-                           std::exception_ptr parseError)
+                           std::exception_ptr parseError, std::size_t bodyBytes)
     : status_code_(statusCode),
       body_(std::move(body)),
       headers_(std::move(headers)),
       parsed_(std::move(parsed)),
-      parse_error_(std::move(parseError)) {}
+      parse_error_(std::move(parseError)),
+      body_bytes_(bodyBytes) {}
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
   const auto same = [name](const std::string& candidate) {

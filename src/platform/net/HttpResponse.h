@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -11,16 +12,20 @@
 
 namespace vitrina::net {
 
-// A complete reply: status code, headers, the body as text and, when the request carried a body
-// parser, what the parser made of the body on the network thread.
+// A complete reply: status code, headers, the body as text (empty when it went to the request's
+// body sink), its size as it arrived and, when the request carried a body parser, what the parser
+// made of the body on the network thread.
 class HttpResponse {
  public:
   using Headers = std::vector<std::pair<std::string, std::string>>;
 
-  HttpResponse(int statusCode, std::string body, Headers headers, std::any parsed, std::exception_ptr parseError);
+  HttpResponse(int statusCode, std::string body, Headers headers, std::any parsed, std::exception_ptr parseError,
+               std::size_t bodyBytes);
 
   int statusCode() const { return status_code_; }
   const std::string& body() const { return body_; }
+  // The bytes of the body that arrived, also those that went to a body sink instead of body().
+  std::size_t bodyBytes() const { return body_bytes_; }
   const Headers& headers() const { return headers_; }
   // The first header of that name, compared without regard to case.
   std::optional<std::string> header(std::string_view name) const;
@@ -40,6 +45,7 @@ class HttpResponse {
   Headers headers_;
   std::any parsed_;
   std::exception_ptr parse_error_;
+  std::size_t body_bytes_;
 };
 
 }  // namespace vitrina::net

@@ -181,6 +181,7 @@ Transfer::Result Transfer::Finish(CURLcode code) {
       }
     }
     result.body = std::move(body_);
+    result.bodyBytes = body_bytes_;
     result.headers = std::move(headers_);
     return result;
   }

@@ -48,6 +48,7 @@ class Transfer {
     RequestState state = RequestState::Error;
     int statusCode = 0;
     std::string body;
+    std::size_t bodyBytes = 0;  // the body's size, also when it went to the sink
     std::vector<std::pair<std::string, std::string>> headers;
     std::string error;
     std::any parsed;

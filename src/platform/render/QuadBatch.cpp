@@ -43,7 +43,9 @@ void QuadBatch::Begin(const ShaderProgram& shader, int width, int height) {
   items_.clear();
   boundTexture_ = 0;
   scissor_ = appliedScissor_ = {};
+  stencilLevel_ = appliedStencilLevel_ = 0;
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
@@ -59,7 +61,8 @@ void QuadBatch::Add(unsigned texture, const std::array<engine::Vec2, 4>& corners
     y1 = std::max(y1, p.y);
   }
   const std::size_t quad = vertices_.size() / 4;
-  if (!items_.empty() && items_.back().texture == texture && items_.back().scissor == scissor_) {
+  if (!items_.empty() && items_.back().texture == texture && items_.back().scissor == scissor_ &&
+      items_.back().stencilLevel == stencilLevel_) {
     Item& item = items_.back();
     ++item.quads;
     item.x0 = std::min(item.x0, x0);
@@ -67,7 +70,7 @@ void QuadBatch::Add(unsigned texture, const std::array<engine::Vec2, 4>& corners
     item.x1 = std::max(item.x1, x1);
     item.y1 = std::max(item.y1, y1);
   } else {
-    items_.push_back({texture, scissor_, quad, 1, x0, y0, x1, y1, 0});
+    items_.push_back({texture, scissor_, stencilLevel_, quad, 1, x0, y0, x1, y1, 0});
   }
   const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
   const std::array<engine::Vec2, 4> uvs{uvLowerLeft, engine::Vec2{uvUpperRight.x, uvLowerLeft.y}, uvUpperRight,
@@ -87,7 +90,7 @@ void QuadBatch::Flush() {
     for (std::size_t j = 0; reorder && j < i; ++j) {
       const Item& earlier = items_[j];
       if (earlier.x1 <= item.x0 || item.x1 <= earlier.x0 || earlier.y1 <= item.y0 || item.y1 <= earlier.y0) continue;
-      const bool sameKey = earlier.texture == item.texture && earlier.scissor == item.scissor;
+      const bool sameKey = earlier.texture == item.texture && earlier.scissor == item.scissor && earlier.stencilLevel == item.stencilLevel;
       item.depth = std::max(item.depth, earlier.depth + (sameKey ? 0 : 1));
     }
   }
@@ -96,7 +99,7 @@ void QuadBatch::Flush() {
   auto key = [this](std::size_t i) {
     const Item& item = items_[i];
     return std::make_tuple(item.depth, item.texture, item.scissor.enabled, item.scissor.x, item.scissor.y, item.scissor.width,
-                           item.scissor.height, i);
+                           item.scissor.height, item.stencilLevel, i);
   };
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
 
@@ -106,8 +109,8 @@ void QuadBatch::Flush() {
     const Item& item = items_[order[k]];
     if (k > 0) {
       const Item& previous = items_[order[k - 1]];
-      if (previous.texture != item.texture || previous.scissor != item.scissor) {
-        Draw(previous.texture, previous.scissor, runStart, ordered_.size() / 4 - runStart);
+      if (previous.texture != item.texture || previous.scissor != item.scissor || previous.stencilLevel != item.stencilLevel) {
+        Draw(previous.texture, previous.scissor, previous.stencilLevel, runStart, ordered_.size() / 4 - runStart);
         runStart = ordered_.size() / 4;
       }
     }
@@ -115,44 +118,84 @@ void QuadBatch::Flush() {
                     vertices_.begin() + static_cast<std::ptrdiff_t>((item.firstQuad + item.quads) * 4));
   }
   const Item& last = items_[order.back()];
-  Draw(last.texture, last.scissor, runStart, ordered_.size() / 4 - runStart);
+  Draw(last.texture, last.scissor, last.stencilLevel, runStart, ordered_.size() / 4 - runStart);
   vertices_.clear();
   items_.clear();
 }
 
-void QuadBatch::Draw(unsigned texture, const Scissor& scissor, std::size_t firstQuad, std::size_t quads) {
-  if (scissor != appliedScissor_) {
-    if (scissor.enabled) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(scissor.x, scissor.y, std::max(0, scissor.width), std::max(0, scissor.height));
+void QuadBatch::PushStencilMask(const std::array<engine::Vec2, 4>& corners, int level) { WriteStencil(corners, level, true); }
+
+void QuadBatch::PopStencilMask(const std::array<engine::Vec2, 4>& corners, int level) { WriteStencil(corners, level, false); }
+
+void QuadBatch::WriteStencil(const std::array<engine::Vec2, 4>& corners, int level, bool up) {
+  Flush();
+  ApplyScissor(scissor_);
+  // The quad touches only the stencil: where it is at `level` going up, or one above coming down.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glStencilFunc(GL_EQUAL, up ? level : level + 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, up ? GL_INCR : GL_DECR);
+  std::array<Vertex, 4> quad{};
+  for (std::size_t k = 0; k < 4; ++k) quad[k] = {corners[k].x, corners[k].y, 0, 0, 255, 255, 255, 255};
+  Upload(quad.data(), 1);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  ++counters_.drawCalls;
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  appliedStencilLevel_ = -1;  // the test's state is no item's now
+}
+
+void QuadBatch::ApplyScissor(const Scissor& scissor) {
+  if (scissor == appliedScissor_) return;
+  if (scissor.enabled) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor.x, scissor.y, std::max(0, scissor.width), std::max(0, scissor.height));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  appliedScissor_ = scissor;
+}
+
+void QuadBatch::Draw(unsigned texture, const Scissor& scissor, int stencilLevel, std::size_t firstQuad, std::size_t quads) {
+  ApplyScissor(scissor);
+  if (stencilLevel != appliedStencilLevel_) {
+    if (stencilLevel > 0) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_EQUAL, stencilLevel, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     } else {
-      glDisable(GL_SCISSOR_TEST);
+      glDisable(GL_STENCIL_TEST);
     }
-    appliedScissor_ = scissor;
+    appliedStencilLevel_ = stencilLevel;
   }
   if (texture != boundTexture_) {
     glBindTexture(GL_TEXTURE_2D, texture);
     boundTexture_ = texture;
     ++counters_.textureBinds;
   }
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   for (std::size_t done = 0; done < quads;) {
     const std::size_t n = std::min(kMaxQuads, quads - done);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(Vertex)), ordered_.data() + (firstQuad + done) * 4, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(static_cast<GLuint>(shader_->positionAttribute()));
-    glVertexAttribPointer(static_cast<GLuint>(shader_->positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(static_cast<GLuint>(shader_->uvAttribute()));
-    glVertexAttribPointer(static_cast<GLuint>(shader_->uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(static_cast<GLuint>(shader_->colorAttribute()));
-    glVertexAttribPointer(static_cast<GLuint>(shader_->colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    Upload(ordered_.data() + (firstQuad + done) * 4, n);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
     ++counters_.drawCalls;
     done += n;
   }
+}
+
+void QuadBatch::Upload(const Vertex* vertices, std::size_t quads) {
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(static_cast<GLuint>(shader_->positionAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(shader_->positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(static_cast<GLuint>(shader_->uvAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(shader_->uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(static_cast<GLuint>(shader_->colorAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(shader_->colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
 }
 
 }  // namespace vitrina::render

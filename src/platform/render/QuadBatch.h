@@ -19,9 +19,16 @@ struct Scissor {
 };
 
 // Quads gathered for a frame and sent in few draw calls. Each run of quads added one after another
-// with the same texture and scissor is an item. At Flush, an item may move before earlier items it
-// does not overlap, so that items of one texture and scissor are drawn together; an item is never
-// drawn before an earlier item it overlaps, so what lies on top stays on top. Current context only.
+// with the same texture, scissor and stencil level is an item. At Flush, an item may move before
+// earlier items it does not overlap, so that items of one texture, scissor and level are drawn
+// together; an item is never drawn before an earlier item it overlaps, so what lies on top stays on
+// top.
+//
+// Stencil masks clip to shapes a scissor cannot (a rotated rectangle). The target needs a stencil
+// buffer, cleared to 0 before Begin. PushStencilMask marks a quad one level up where the stencil is
+// at the level given, PopStencilMask takes it back down; quads added at a level above 0 are drawn
+// only where the stencil is at that level (level 0 draws everywhere). Both flush first, so nothing
+// added before them is drawn after them. Current context only.
 class QuadBatch {
  public:
   struct Counters {
@@ -43,6 +50,13 @@ class QuadBatch {
            engine::Color color);
   // The scissor of the quads added from now on.
   void SetScissor(const Scissor& scissor) { scissor_ = scissor; }
+  // The stencil level of the quads added from now on (0 by Begin).
+  void SetStencilLevel(int level) { stencilLevel_ = level; }
+  // Marks the quad `corners` (within the current scissor) in the stencil: where it is at `level`,
+  // it goes to `level` + 1 (at most 254). PopStencilMask with the same corners, scissor and
+  // `level` undoes it.
+  void PushStencilMask(const std::array<engine::Vec2, 4>& corners, int level);
+  void PopStencilMask(const std::array<engine::Vec2, 4>& corners, int level);
   // Draws what was added since Begin or the last Flush.
   void Flush();
   const Counters& counters() const { return counters_; }
@@ -55,6 +69,7 @@ class QuadBatch {
   struct Item {
     unsigned texture;
     Scissor scissor;
+    int stencilLevel;
     std::size_t firstQuad;
     std::size_t quads;
     float x0, y0, x1, y1;  // bounds in target pixels
@@ -64,7 +79,10 @@ class QuadBatch {
   // Above this many items, they are drawn in the order they came (the overlap tests grow as its square).
   static constexpr std::size_t kMaxReorderedItems = 1024;
 
-  void Draw(unsigned texture, const Scissor& scissor, std::size_t firstQuad, std::size_t quads);
+  void Draw(unsigned texture, const Scissor& scissor, int stencilLevel, std::size_t firstQuad, std::size_t quads);
+  void ApplyScissor(const Scissor& scissor);
+  void WriteStencil(const std::array<engine::Vec2, 4>& corners, int level, bool up);
+  void Upload(const Vertex* vertices, std::size_t quads);
 
   const ShaderProgram* shader_ = nullptr;
   std::vector<Vertex> vertices_;
@@ -75,6 +93,8 @@ class QuadBatch {
   unsigned boundTexture_ = 0;
   Scissor scissor_;
   Scissor appliedScissor_;
+  int stencilLevel_ = 0;
+  int appliedStencilLevel_ = 0;
   Counters counters_;
 };
 

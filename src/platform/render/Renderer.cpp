@@ -16,6 +16,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/SdlInput.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/TextLayoutCache.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/ColorRect.h"
 #include "platform/ui/EventSystem.h"
@@ -51,6 +52,18 @@ const T* Enabled(const engine::Element& e) {
   }
   return nullptr;
 }
+
+// True when the quad's sides run along the screen's axes (a scissor then clips to it exactly).
+bool Upright(const std::array<engine::Vec2, 4>& c) {
+  constexpr float kSlack = 0.01f;
+  const bool straight = std::abs(c[0].y - c[1].y) < kSlack && std::abs(c[1].x - c[2].x) < kSlack;
+  const bool quarter = std::abs(c[0].x - c[1].x) < kSlack && std::abs(c[1].y - c[2].y) < kSlack;
+  return straight || quarter;
+}
+
+// The most stencil masks that can lie one inside another (the stencil has 8 bits); deeper ones
+// clip to their upright box only.
+constexpr int kMaxStencilLevel = 254;
 
 Scissor Intersect(const Scissor& clip, const std::array<engine::Vec2, 4>& corners) {
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
@@ -107,6 +120,7 @@ std::shared_ptr<Renderer> Renderer::Install(engine::Runtime& runtime, const Opti
   if (!renderer->fonts_) return nullptr;
   renderer->textures_ = std::make_unique<GlTextureUploader>(*renderer->context_, options.compressedTextures);
   renderer->glyphs_ = std::make_unique<GlyphAtlas>(*renderer->fonts_);
+  if (options.keepTextLayouts) renderer->layouts_ = std::make_unique<TextLayoutCache>(*renderer->fonts_);
   renderer->batch_ = std::make_unique<QuadBatch>();
   renderer->input_ = std::make_unique<SdlInput>(runtime, *renderer);
 
@@ -133,10 +147,12 @@ Renderer::~Renderer() {
   if (context_) {
     if (frameBuffer_ != 0) glDeleteFramebuffers(1, &frameBuffer_);
     if (frameTexture_ != 0) glDeleteTextures(1, &frameTexture_);
+    if (frameStencil_ != 0) glDeleteRenderbuffers(1, &frameStencil_);
     if (white_ != 0) glDeleteTextures(1, &white_);
   }
   input_.reset();
   batch_.reset();
+  layouts_.reset();
   glyphs_.reset();
   textures_.reset();
   shader_.reset();
@@ -176,8 +192,15 @@ void Renderer::EnsureFrameBuffer() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (frameStencil_ == 0) glGenRenderbuffers(1, &frameStencil_);
+  glBindRenderbuffer(GL_RENDERBUFFER, frameStencil_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameStencil_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    engine::Log::Error("Renderer: the frame buffer with a stencil is incomplete; masks on turned elements will not clip");
+  }
   width_ = w;
   height_ = h;
 }
@@ -190,7 +213,9 @@ void Renderer::DrawFrame() {
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glClearStencil(0);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   batch_->Begin(*shader_, width_, height_);
   const engine::Screen& screen = runtime_.screen();
   for (std::size_t i = 0; i < screen.rootCount(); ++i) {
@@ -200,27 +225,44 @@ void Renderer::DrawFrame() {
       const engine::Rect v = camera->viewport();
       canvasToScreen = Affine::Translation({v.x, v.y}) * Affine::Scaling(camera->scale());
     }
-    DrawElement(root, canvasToScreen, 1, {});
+    DrawElement(root, canvasToScreen, 1, {}, 0);
   }
   batch_->Flush();
+  if (layouts_) layouts_->EndFrame();
   lastFrame_ = batch_->counters();
   ++framesDrawn_;
   Present();
 }
 
-void Renderer::DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip) {
+void Renderer::DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip,
+                           int stencilLevel) {
   if (!element.activeSelf() || element.IsDestroyed()) return;
   opacity *= element.opacity();
   if (opacity <= 0) return;
   const Affine toTarget = canvasToTarget * element.LocalToCanvas();
   batch_->SetScissor(clip);
+  batch_->SetStencilLevel(stencilLevel);
   DrawGraphics(element, toTarget, opacity, clip);
   Scissor inner = clip;
+  int innerLevel = stencilLevel;
+  std::array<engine::Vec2, 4> mask{};
   if (Enabled<ui::RectMask>(element) != nullptr) {
     const engine::Rect r = element.rect();
-    inner = Intersect(clip, Corners(toTarget, {0, 0, r.width, r.height}));
+    mask = Corners(toTarget, {0, 0, r.width, r.height});
+    inner = Intersect(clip, mask);
+    // A turned mask: the scissor takes its upright box, the stencil the rectangle itself.
+    if (!Upright(mask) && inner.width > 0 && inner.height > 0 && stencilLevel < kMaxStencilLevel) {
+      batch_->SetScissor(clip);
+      batch_->PushStencilMask(mask, stencilLevel);
+      innerLevel = stencilLevel + 1;
+    }
   }
-  for (std::size_t i = 0; i < element.childCount(); ++i) DrawElement(element.child(i), canvasToTarget, opacity, inner);
+  for (std::size_t i = 0; i < element.childCount(); ++i) DrawElement(element.child(i), canvasToTarget, opacity, inner, innerLevel);
+  if (innerLevel != stencilLevel) {
+    batch_->SetScissor(clip);
+    batch_->PopStencilMask(mask, stencilLevel);
+  }
+  batch_->SetStencilLevel(stencilLevel);
 }
 
 void Renderer::Fill(const Affine& toTarget, engine::Rect local, engine::Color color) {
@@ -245,11 +287,11 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
     if (color.a > 0) batch_->Add(texture.glName(), Corners(toTarget, area), {0, 1}, {1, 0}, color);
   }
   if (const ui::Text* text = Enabled<ui::Text>(element)) {
-    DrawText(text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
+    DrawText(text, text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
   }
   if (const ui::RichText* rich = Enabled<ui::RichText>(element)) {
     const engine::Color plain = Faded(rich->color(), opacity), link = Faded(rich->linkColor(), opacity);
-    DrawText(rich->visibleText(), rich->fontSize(), toTarget, box, plain, ui::RichText::kLayout,
+    DrawText(rich, rich->visibleText(), rich->fontSize(), toTarget, box, plain, ui::RichText::kLayout,
              [&](int index) { return rich->LinkAt(index) >= 0 ? link : plain; });
   }
   if (const ui::Slider* slider = Enabled<ui::Slider>(element)) {
@@ -289,13 +331,15 @@ void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget,
   batch_->SetScissor(Intersect(clip, Corners(toTarget, box)));
   const bool placeholder = input.showsPlaceholder();
   const std::string shown = placeholder ? input.placeholder() : input.displayText();
-  DrawText(shown, size, toTarget, line, Faded(placeholder ? input.placeholderColor : input.textColor, opacity), options);
+  DrawText(&input, shown, size, toTarget, line, Faded(placeholder ? input.placeholderColor : input.textColor, opacity), options);
   const double blink = runtime_.time().unscaledTime() * 2;
   if (input.isFocused() && blink - std::floor(blink) < 0.5) {
     float x = line.x;
     if (!placeholder) {
       const std::size_t caretIndex = ui::DecodeUtf8(std::string_view(shown).substr(0, input.displayCaret())).size();
-      const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, shown, line, size, ScaleOf(toTarget), options);
+      ui::TextLayoutResult uncached;
+      const ui::TextLayoutResult& placed = layouts_ ? layouts_->Get(&input, shown, line, size, ScaleOf(toTarget), options)
+                                                    : (uncached = ui::LayOutText(*fonts_, shown, line, size, ScaleOf(toTarget), options));
       for (const ui::PlacedGlyph& g : placed.glyphs) {
         if (static_cast<std::size_t>(g.index) < caretIndex) x = g.cell.x + g.cell.width;
       }
@@ -306,10 +350,12 @@ void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget,
   batch_->SetScissor(clip);
 }
 
-void Renderer::DrawText(const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box, engine::Color color,
-                        const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf) {
+void Renderer::DrawText(const void* label, const std::string& text, float fontSize, const Affine& toTarget, engine::Rect box,
+                        engine::Color color, const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf) {
   if (text.empty() || color.a <= 0) return;
-  const ui::TextLayoutResult placed = ui::LayOutText(*fonts_, text, box, fontSize, ScaleOf(toTarget), layout);
+  ui::TextLayoutResult uncached;
+  const ui::TextLayoutResult& placed = layouts_ ? layouts_->Get(label, text, box, fontSize, ScaleOf(toTarget), layout)
+                                                : (uncached = ui::LayOutText(*fonts_, text, box, fontSize, ScaleOf(toTarget), layout));
   const float u = placed.unitsPerPixel;
   for (const ui::PlacedGlyph& g : placed.glyphs) {
     const GlyphAtlas::Glyph& glyph = glyphs_->Get(g.codePoint, placed.pixelSize);

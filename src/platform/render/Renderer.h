@@ -27,6 +27,7 @@ class GlTextureUploader;
 class GlyphAtlas;
 class ShaderProgram;
 class SdlInput;
+class TextLayoutCache;
 
 // Draws the runtime's screen with OpenGL ES, as the last step of every frame (FramePhase::Draw),
 // into a frame buffer of the logical screen's size (ScreenSettings width x height), which a
@@ -37,9 +38,11 @@ class SdlInput;
 // Drawing: roots in order, each element after its parent and before its later siblings; an
 // element inactive, destroyed or of opacity 0 is left out with its subtree; opacity multiplies
 // down the tree; an enabled RectMask clips what lies under its element (not the element's own
-// graphic) to the element's rectangle by scissor. An element's graphics, in this order: ColorRect,
+// graphic) to the element's rectangle: by scissor when the rectangle is upright on the screen, by
+// scissor and stencil when it is turned (rotated, or under a rotated parent). An element's graphics, in this order: ColorRect,
 // Picture, Text, RichText, Slider, TextInput, Spinner; a Selectable on the element tints its
-// ColorRect and Picture by state.
+// ColorRect and Picture by state. Text layouts are kept per label from frame to frame and made
+// again only when their inputs change (TextLayoutCache).
 //
 // Install registers the runtime services render::Renderer, engine::FrameCapture,
 // ui::TextureUploader and ui::FontMetrics, all released with the runtime's services. UI thread only.
@@ -50,6 +53,7 @@ class Renderer : public engine::FrameCapture {
     std::string fontPath;           // empty: FontLibrary::kDefaultFontPath
     bool compressedTextures = true;  // false: BC1 pictures are decoded on upload
     std::string fragmentShader;     // empty: the built-in one (tests give a broken one)
+    bool keepTextLayouts = true;     // false: every label is laid out again in every frame
   };
 
   // Null with `error` set (one line naming what is missing: the GL context, the font, the shader)
@@ -88,10 +92,13 @@ class Renderer : public engine::FrameCapture {
 
   void ApplyScreenSettings();
   void EnsureFrameBuffer();
-  void DrawElement(const engine::Element& element, const engine::Transform2D& canvasToTarget, float opacity, const Scissor& clip);
+  // `stencilLevel`: the level of the stencil masks of rotated RectMasks the element lies under.
+  void DrawElement(const engine::Element& element, const engine::Transform2D& canvasToTarget, float opacity, const Scissor& clip,
+                   int stencilLevel);
   void DrawGraphics(const engine::Element& element, const engine::Transform2D& toTarget, float opacity, const Scissor& clip);
-  void DrawText(const std::string& text, float fontSize, const engine::Transform2D& toTarget, engine::Rect box, engine::Color color,
-                const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf = {});
+  // `label` names the text's owner for the layout cache (see TextLayoutCache).
+  void DrawText(const void* label, const std::string& text, float fontSize, const engine::Transform2D& toTarget, engine::Rect box,
+                engine::Color color, const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf = {});
   void DrawTextInput(const ui::TextInput& input, const engine::Transform2D& toTarget, engine::Rect box, float opacity,
                      const Scissor& clip);
   void Fill(const engine::Transform2D& toTarget, engine::Rect local, engine::Color color);
@@ -103,12 +110,14 @@ class Renderer : public engine::FrameCapture {
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<GlTextureUploader> textures_;
   std::unique_ptr<GlyphAtlas> glyphs_;
+  std::unique_ptr<TextLayoutCache> layouts_;  // null when layouts are not kept
   std::unique_ptr<QuadBatch> batch_;
   std::unique_ptr<SdlInput> input_;
   std::vector<engine::Runtime::SystemId> systems_;
   unsigned white_ = 0;
   unsigned frameBuffer_ = 0;
   unsigned frameTexture_ = 0;
+  unsigned frameStencil_ = 0;
   int width_ = 0;
   int height_ = 0;
   long long framesDrawn_ = 0;

@@ -26,6 +26,7 @@ struct TextLayoutOptions {
   VerticalAlignment vertical = VerticalAlignment::Top;
   bool wrap = true;
   bool ellipsis = false;
+  friend bool operator==(const TextLayoutOptions&, const TextLayoutOptions&) = default;
 };
 
 struct PlacedGlyph {

@@ -6,12 +6,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "NetTestFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/net/BodySink.h"
 #include "support/ClosedPort.h"
 #include "platform/net/UrlEncoding.h"
 
@@ -508,6 +513,60 @@ TEST_F(NetTest, ABodyParserRunsOffTheUiThreadAndHandsItsResultOver) {
   EXPECT_EQ(failure, "not a record");
   EXPECT_TRUE(no_parser_fails);
   EXPECT_EQ(parsed->response()->body(), "21");
+}
+
+// Takes a reply's body on the network thread.
+class KeptBody : public BodySink {
+ public:
+  void Begin() override {
+    std::lock_guard lock(mutex_);
+    bytes_.clear();
+  }
+  void Write(std::string_view bytes) override {
+    std::lock_guard lock(mutex_);
+    bytes_.append(bytes);
+  }
+  std::string bytes() {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string bytes_;
+};
+
+TEST_F(NetTest, AReplyGivenToABodySinkIsCountedInItsLogLine) {
+  Serve([](httplib::Server& s) {
+    s.Get("/streamed", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 6000) {
+          sink.done();
+          return true;
+        }
+        return sink.write(std::string(1000, 'z').data(), 1000);
+      });
+    });
+    s.Get("/kept", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("12345", "text/plain");
+    });
+  });
+  HttpClient& http = Client();
+  engine::LogCapture log;
+  Outcome streamed, kept;
+  auto sink = std::make_shared<KeptBody>();
+  auto request = http.Create(Url("/streamed"), Method::Get, Record(streamed));
+  request->SetBodySink(sink);
+  request->SetMaxBodyBytes(10000);
+  request->Send();
+  http.Create(Url("/kept"), Method::Get, Record(kept))->Send();
+  StepUntil([&] { return streamed.calls > 0 && kept.calls > 0; });
+
+  EXPECT_EQ(sink->bytes(), std::string(6000, 'z'));
+  EXPECT_EQ(streamed.body, "");
+  EXPECT_EQ(request->response()->bodyBytes(), 6000u);
+  EXPECT_TRUE(log.Contains("/streamed -> Finished 200 (6000 bytes)"));
+  EXPECT_TRUE(log.Contains("/kept -> Finished 200 (5 bytes)"));
 }
 
 TEST_F(NetTest, LogLinesAboutRequestsHideKeysAndSecrets) {

@@ -112,6 +112,45 @@ TEST_F(DrawingTest, AMaskClipsWhatLiesUnderItButNotItsOwnGraphic) {
   EXPECT_THAT(At(100, 10), Near(Pixel{255, 255, 0, 255}, 1)) << "later roots draw unclipped";
 }
 
+TEST_F(DrawingTest, AMaskOnARotatedElementClipsToTheRotatedRectangle) {
+  // A 100 x 100 mask about (100, 100) turned 45 degrees: a diamond, |dx| + |dy| <= 70.7, inside an
+  // upright box from 29.3 to 170.7. Its content reaches well past it on every side.
+  Element& mask = runtime.screen().CreateRoot("mask");
+  mask.SetRect({50, 50, 100, 100});
+  mask.SetRotation(45);
+  mask.AddComponent<ui::RectMask>();
+  Rect(&mask, {-50, -50, 200, 200}, {1, 0, 0, 1});
+  runtime.Step();
+
+  // Beside the left corner: just inside (|dx| + |dy| = 66) and just outside (74) the diamond, both
+  // inside its upright box.
+  EXPECT_THAT(At(40, 106), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(40, 114), Near(Pixel{0, 0, 0, 255}, 0)) << "clipped to the rotated rectangle, not its upright box";
+  EXPECT_THAT(At(36, 36), Near(Pixel{0, 0, 0, 255}, 0)) << "the upright box's corner";
+  EXPECT_THAT(At(100, 166), Near(Pixel{255, 0, 0, 255}, 1)) << "just under the top corner";
+
+  // A turned mask inside it, then a fill after it over the whole outer mask: once the inner mask's
+  // subtree is drawn, what follows clips to the outer one alone again.
+  Element& inner = mask.CreateChild("inner");
+  inner.SetRect({35, 35, 30, 30});
+  inner.SetRotation(30);
+  inner.AddComponent<ui::RectMask>();
+  Rect(&inner, {-100, -100, 230, 230}, {0, 1, 0, 1});
+  Rect(&mask, {0, 0, 100, 100}, {0, 0, 1, 1});
+  Rect(nullptr, {0, 0, 20, 20}, {1, 1, 0, 1});
+  runtime.Step();
+  EXPECT_THAT(At(100, 100), Near(Pixel{0, 0, 255, 255}, 1)) << "the later fill covers the inner mask's place";
+  EXPECT_THAT(At(40, 106), Near(Pixel{0, 0, 255, 255}, 1));
+  EXPECT_THAT(At(40, 114), Near(Pixel{0, 0, 0, 255}, 0));
+  EXPECT_THAT(At(10, 10), Near(Pixel{255, 255, 0, 255}, 1)) << "a later root draws unclipped";
+
+  // Without the later fill the inner mask's content shows inside it and nowhere outside it.
+  runtime.screen().Destroy(mask.child(2));
+  runtime.Step();
+  EXPECT_THAT(At(100, 100), Near(Pixel{0, 255, 0, 255}, 1));
+  EXPECT_THAT(At(100, 130), Near(Pixel{255, 0, 0, 255}, 1)) << "outside the inner mask, inside the outer one";
+}
+
 TEST_F(DrawingTest, WidgetsTintTheirGraphicByState) {
   Element& button = Rect(nullptr, {0, 0, 100, 100}, {1, 1, 1, 1});
   ui::Button& b = button.AddComponent<ui::Button>();
@@ -244,6 +283,35 @@ TEST_F(DrawingTest, TextIsDrawnInsideItsRectangleAsAligned) {
     runtime.screen().Destroy(label);
     runtime.Step();
   }
+}
+
+TEST_F(DrawingTest, ALabelsNewTextSizeOrWidthIsDrawnInTheNextFrame) {
+  // Layouts are kept from frame to frame: each change must still show at once.
+  Element& label = runtime.screen().CreateRoot("label");
+  label.SetRect({10, 100, 180, 90});
+  ui::Text& text = label.AddComponent<ui::Text>();
+  text.SetText("ii");
+  text.SetFontSize(20);
+  text.SetColor({1, 0, 0, 1});
+  runtime.Step();
+  runtime.Step();
+  EXPECT_GT(LitIn(10, 160, 40, 190), 0);
+  EXPECT_EQ(LitIn(100, 100, 190, 190), 0);
+
+  text.SetText("iiii mmmm");  // runs past the middle on the first line
+  runtime.Step();
+  EXPECT_GT(LitIn(100, 160, 190, 190), 0);
+  EXPECT_EQ(LitIn(10, 100, 190, 160), 0) << "one line";
+
+  label.SetRect({10, 100, 90, 90});  // narrower: "mmmm" wraps to a second line
+  runtime.Step();
+  EXPECT_EQ(LitIn(100, 100, 190, 190), 0);
+  EXPECT_GT(LitIn(10, 130, 100, 160), 0);
+
+  text.SetFontSize(10);  // smaller: one line again, half as high
+  runtime.Step();
+  EXPECT_EQ(LitIn(10, 100, 100, 170), 0);
+  EXPECT_GT(LitIn(10, 175, 100, 190), 0);
 }
 
 TEST_F(DrawingTest, ALinksHitBoxLiesOverItsDrawnWord) {

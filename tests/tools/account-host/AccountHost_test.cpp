@@ -1,21 +1,20 @@
-#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "account-host/AccountHost.h"
 #include "account-host/AccountHostCommandLine.h"
 #include "account-host/Accounts.h"
 #include "account-host/Digests.h"
 #include "support/FileContents.h"
+#include "support/HostProcess.h"
+#include "host-common/TestCa.h"
 #include "support/TempDir.h"
 
 namespace vitrina::accounthost {
@@ -111,6 +110,44 @@ TEST(AccountsTest, GeneratedAccountsAreSavedToANewPrivateFileThatLoadsBack) {
   EXPECT_THROW(AccountHostCommandLine::Parse({"--generate-accounts", "0"}), std::invalid_argument);
 }
 
+// Both services answer through one frame: the fault of the path, the credentials check, the reply
+// and one log line that names the request by its protocol's own title, never its query or form.
+TEST(AccountHostTest, EveryRequestOfEitherServiceIsOneLogLineWithItsOutcome) {
+  testing::TempDir dir;
+  const hostcommon::TestCa ca;
+  ca.WriteServer(dir / "server.pem", dir / "server.key", "IP:127.0.0.1");
+  AccountHostSettings settings;
+  settings.apiPassword = "Zq7Lm2Vx9Rt4Kp8W";
+  settings.loginPassword = "Lp3Vw8Nx";
+  settings.certificateFile = (dir / "server.pem").string();
+  settings.keyFile = (dir / "server.key").string();
+  AccountHost host(settings, Accounts::Parse(R"([{"msisdn": "+34600111222", "password": "Pa&ss#1"}])", "test"));
+  host.SetFault("/login/msisdn@110=status:503");
+  host.Start();
+
+  httplib::SSLClient https("127.0.0.1", host.port());
+  https.enable_server_certificate_verification(false);
+  https.set_basic_auth("pirnsmcm", "Zq7Lm2Vx9Rt4Kp8W");
+  ASSERT_TRUE(https.Get("/public/zod/api/account/110?msisdn=%2B34600111222&password=Pa%26ss%231"));
+  ASSERT_TRUE(https.Get("/public/zod/api/account-remind/110?msisdn=%2B34600111222"));
+  https.set_basic_auth("pirnsmcm", "wrong");
+  ASSERT_TRUE(https.Get("/public/zod/api/account-remind/110?msisdn=%2B34600111222"));
+  https.set_basic_auth("fml_vonit", "Lp3Vw8Nx");
+  const auto faulty = https.Post("/login/msisdn", "msisdn=%2B34600111222&service_id=110", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(faulty);
+  EXPECT_EQ(faulty->status, 503);
+  https.stop();
+
+  EXPECT_THAT(host.LogLines(),
+              ::testing::ElementsAre(::testing::StartsWith("GET /public/zod/api/account/110 -> 200 ("),
+                                     "GET /public/zod/api/account-remind/110 -> 204 (0 bytes)",
+                                     ::testing::AllOf(::testing::StartsWith("GET /public/zod/api/account-remind/110 -> 401 ("),
+                                                      ::testing::EndsWith(" (no valid credentials)")),
+                                     ::testing::AllOf(::testing::StartsWith("POST /login/msisdn service_id=110 -> 503 ("),
+                                                      ::testing::EndsWith(" [fault status:503]"))));
+  EXPECT_EQ(host.RequestCount("/public/zod/api/account-remind"), 2);
+}
+
 // The program itself: it makes its CA, serves with secrets read from files, and its log (on
 // standard error, here a file) holds no secret.
 TEST(AccountHostProgramTest, MakesATestCaAndServesTheZodApiOverHttps) {
@@ -126,26 +163,12 @@ TEST(AccountHostProgramTest, MakesATestCaAndServesTheZodApiOverHttps) {
   testing::WriteFile(dir / "api-password", "Zq7Lm2Vx9Rt4Kp8W\n");
   const std::string log_file = (dir / "host.log").string();
 
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    const int err = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, STDERR_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl(program.c_str(), program.c_str(), "--tls-dir", tls.c_str(), "--accounts", (dir / "accounts.json").c_str(),
-          "--api-password-file", (dir / "api-password").c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  FILE* output = fdopen(out[0], "r");
-  char first[128] = {};
-  ASSERT_NE(std::fgets(first, sizeof first, output), nullptr) << "no output from " << program;
-  int port = 0;
-  ASSERT_EQ(std::sscanf(first, "listening on 127.0.0.1:%d", &port), 1) << first;
+  testing::HostProcess process(program,
+                               {"--tls-dir", tls, "--accounts", (dir / "accounts.json").string(), "--api-password-file",
+                                (dir / "api-password").string()},
+                               log_file);
+  const int port = process.port();
+  ASSERT_NE(port, 0) << "first line: " << process.firstLine();
 
   httplib::SSLClient https("localhost", port);
   https.set_ca_cert_path((dir / "tls" / "ca.pem").c_str());
@@ -166,12 +189,7 @@ TEST(AccountHostProgramTest, MakesATestCaAndServesTheZodApiOverHttps) {
   EXPECT_EQ(refused->get_header_value("WWW-Authenticate"), "Basic realm=\"zod\"");
   https.stop();
 
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::fclose(output);
+  EXPECT_EQ(process.Stop(), 0);
 
   const std::string log = testing::ReadFile(log_file);
   EXPECT_NE(log.find("GET /public/zod/api/account/110 -> 200"), std::string::npos) << log;

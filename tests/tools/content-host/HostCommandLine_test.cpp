@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "content-host/HostCommandLine.h"
 #include "support/FileContents.h"
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 namespace vitrina::contenthost {
@@ -78,25 +74,10 @@ TEST(HostCommandLineTest, TheSecretCanComeFromAFile) {
 
 TEST(HostProcessTest, RunsAsAChildProcessUntilItIsTerminated) {
   const std::string program = std::string(VITRINA_BINARY_DIR) + "/tools/content-host/vitrina-content-host";
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl(program.c_str(), program.c_str(), "--api-key", "key_abcde", "--api-secret", "s3cr3t", "--generate",
-          "--videos-per-category", "2", "--fault", "/Content/List.json@59281=status:500", "--quiet",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  FILE* output = fdopen(out[0], "r");
-  char first[128] = {};
-  ASSERT_NE(std::fgets(first, sizeof first, output), nullptr) << "no output from " << program;
-  int port = 0;
-  ASSERT_EQ(std::sscanf(first, "listening on 127.0.0.1:%d", &port), 1) << first;
+  testing::HostProcess process(program, {"--api-key", "key_abcde", "--api-secret", "s3cr3t", "--generate", "--videos-per-category",
+                                "2", "--fault", "/Content/List.json@59281=status:500", "--quiet"});
+  const int port = process.port();
+  ASSERT_NE(port, 0) << "first line: " << process.firstLine();
 
   httplib::Client http("127.0.0.1", port);
   const auto rubrics = http.Get("/Rubric/List.json?api_key=key_abcde&api_secret_key=s3cr3t&p=all&cmp=2779&lng=ES&cty=ES");
@@ -109,12 +90,7 @@ TEST(HostProcessTest, RunsAsAChildProcessUntilItIsTerminated) {
   EXPECT_EQ(faulty->status, 500);
   http.stop();
 
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::fclose(output);
+  EXPECT_EQ(process.Stop(), 0);
 }
 
 }  // namespace
