@@ -2,7 +2,10 @@
 
 #include "ActionBarScreen.h"
 #include "BootstrapScreen.h"
+#include "ContactScreen.h"
 #include "CoverScreen.h"
+#include "FeedbackScreen.h"
+#include "LoginScreen.h"
 #include "MainMenuScreen.h"
 #include "NavigationScreen.h"
 #include "LivePanelScreen.h"
@@ -55,7 +58,12 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildLivePanel(parts);
   BuildActionBar(parts);
   BuildPlayerScreen(parts);
+  BuildContactScreen(parts);
+  BuildDrawerAccountItems(parts);
   BuildCover(screen, parts);
+  // Above the whole tree and the cover: the login overlay, then the banners it reports in.
+  BuildLoginScreen(screen, parts);
+  BuildFeedbackBanners(screen);
 
   // The end of a successful refresh rebuilds the bar and the drawer, then the video area.
   engine::Element* store = screen.FindElement("BBDD");

@@ -93,6 +93,9 @@ Set Make(engine::Runtime& runtime) {
     const bool inTriangle = x >= 25 && x <= 45 && std::fabs(y - 32) <= (45 - x) * 0.6f;
     return inTriangle ? 1.0f : disc;
   });
+  set.close = Draw(*uploader, [](float x, float y) {
+    return std::fmax(Stroke(Segment(x, y, 18, 18, 46, 46), 3), Stroke(Segment(x, y, 46, 18, 18, 46), 3));
+  });
   return set;
 }
 

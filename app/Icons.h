@@ -18,6 +18,7 @@ struct Set {
   std::shared_ptr<const ui::Texture> list;   // rows, for the list view
   std::shared_ptr<const ui::Texture> cards;  // stacked cards, for the carousel
   std::shared_ptr<const ui::Texture> play;   // a play triangle, over thumbnails
+  std::shared_ptr<const ui::Texture> close;  // a cross, for leaving an overlay
 };
 
 Set Make(engine::Runtime& runtime);

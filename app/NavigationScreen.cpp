@@ -24,8 +24,10 @@ namespace {
 
 constexpr float kPanelWidth = 360 * NavigationDrawer::kWidthFraction;  // 247.5 units: 742.5 px on a 1080-wide screen
 
-// A drawer item: a row with a label whose button hands `action` to the drawer.
-void Item(engine::Element& panel, const std::string& name, const std::string& label, const std::string& action, float top) {
+}  // namespace
+
+ui::Button& BuildDrawerItem(engine::Element& panel, const std::string& name, const std::string& label,
+                            const std::string& action, float top) {
   engine::Element& row = theme::Place(panel, name, 0, top, kPanelWidth, 48);
   theme::Paint(row, {1, 1, 1, 1});
   ui::Button& button = row.AddComponent<ui::Button>();
@@ -34,9 +36,8 @@ void Item(engine::Element& panel, const std::string& name, const std::string& la
   DrawerItem& item = row.AddComponent<DrawerItem>();
   button.onClick.Subscribe([&item, action] { item._ButtonPressed(action); });
   theme::Label(theme::Fill(row, "Label", {20, 0, 12, 0}), label, 17);
+  return button;
 }
-
-}  // namespace
 
 void BuildNavigation(ScreenParts& parts) {
   auto notifier = std::make_shared<AnimatedWindowAnimState>();
@@ -71,11 +72,12 @@ void BuildNavigation(ScreenParts& parts) {
   engine::Element& panel = theme::Fill(area, "Drawer");
   theme::Paint(panel, theme::kSurface);
   panel.SetOffset({-kPanelWidth, 0});
+  parts.drawerPanel = &panel;
   engine::Element& header = theme::TopStrip(panel, "Header", 0, 96);
   theme::Paint(header, theme::kBar);
   theme::Label(theme::Place(header, "Name", 20, 20, kPanelWidth - 32, 34), "Vitrina", 24, theme::kText);
   theme::Label(theme::Place(header, "Tagline", 20, 58, kPanelWidth - 32, 22), "Vídeos a la carta", 13, theme::kTextDim);
-  Item(panel, "Inicio", "Inicio", "0", 104);
+  BuildDrawerItem(panel, "Inicio", "Inicio", "0", 104);
   theme::Label(theme::Place(panel, "CategoriesTitle", 20, 160, kPanelWidth - 32, 24), "CATEGORÍAS", 12, theme::kTextDim);
 
   engine::Element& list = panel.CreateChild("DrawerList");

@@ -29,6 +29,7 @@ struct ScreenParts {
   engine::Element* areas = nullptr;
   ActionBar* bar = nullptr;
   engine::Element* drawerList = nullptr;  // the drawer's rubric list content
+  engine::Element* drawerPanel = nullptr;  // the drawer's sliding panel
   MainMenuManager* menu = nullptr;
   ScrollerController* scroller = nullptr;
   RubricSelector* selector = nullptr;

@@ -40,9 +40,25 @@ class LoginManager : public engine::Component, public LoginOverlay {
   static constexpr const char* PREFIXPLUS = "+34";
   static constexpr const char* PREFIXZEROS = "0034";
   static constexpr const char* kInfoText =
-      "Con tu cuenta del operador ves todo el catálogo de vídeos y los canales en directo.\n\n"
-      "Entra con tu número de teléfono y tu contraseña. Si no la recuerdas, pide que te la "
-      "enviemos por SMS.";
+      "Con tu cuenta del operador ves todo el catálogo de vídeos y los canales en directo, en el "
+      "móvil y dondequiera que estés.\n\n"
+      "Cómo entrar\n"
+      "Pulsa \"Ya estoy registrado\" y escribe tu número de teléfono y tu contraseña. Puedes "
+      "escribir el número con o sin el prefijo +34. Una vez dentro, la app recuerda tu cuenta y "
+      "entra sola cada vez que la abres.\n\n"
+      "Si no recuerdas la contraseña\n"
+      "En el formulario de entrada pulsa \"¿Has olvidado tu contraseña?\", escribe tu número y "
+      "te la enviaremos por SMS a ese teléfono.\n\n"
+      "Tu contraseña\n"
+      "La contraseña se guarda cifrada en este dispositivo y solo se envía al servicio del "
+      "operador, por una conexión segura. Nadie del servicio te la pedirá nunca por teléfono ni "
+      "por correo.\n\n"
+      "Sin cuenta\n"
+      "Puedes ver el catálogo sin entrar. Desde el menú lateral, en \"Iniciar sesión\", vuelves "
+      "a esta pantalla cuando quieras.\n\n"
+      "Ayuda\n"
+      "En la página de contacto del menú lateral encontrarás las condiciones del servicio y la "
+      "versión de la app.";
 
   // Set by the screen construction.
   ui::Text* moreInfo = nullptr;

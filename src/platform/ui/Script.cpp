@@ -133,8 +133,11 @@ ScriptCommand ParseLine(std::string_view line, int number) {
     std::optional<std::string> text = args.Quoted(error);
     if (!text) return invalid(error);
     command.text = std::move(*text);
-  } else if (name == "tap-name" || name == "screenshot" || name == "dump") {
-    command.kind = name == "tap-name" ? Kind::TapName : name == "screenshot" ? Kind::Screenshot : Kind::Dump;
+  } else if (name == "tap-name" || name == "wait-until-visible" || name == "screenshot" || name == "dump") {
+    command.kind = name == "tap-name"             ? Kind::TapName
+                   : name == "wait-until-visible" ? Kind::WaitUntilVisible
+                   : name == "screenshot"         ? Kind::Screenshot
+                                                  : Kind::Dump;
     std::optional<std::string> text = args.QuotedOrRest(error);
     if (!text) return invalid(error);
     command.text = std::move(*text);

@@ -11,7 +11,7 @@ namespace vitrina::ui {
 // take \" and \\ as escapes. A line that does not parse is kept as a command of kind Invalid
 // with the reason, so that the lines before it still run.
 struct ScriptCommand {
-  enum class Kind { Wait, WaitUntilRefreshed, Tap, TapText, TapName, Drag, Back, Type, Screenshot, Dump, Quit, Invalid };
+  enum class Kind { Wait, WaitUntilRefreshed, WaitUntilVisible, Tap, TapText, TapName, Drag, Back, Type, Screenshot, Dump, Quit, Invalid };
   static constexpr int kDefaultDragFrames = 12;
 
   Kind kind = Kind::Invalid;

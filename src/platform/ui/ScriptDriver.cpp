@@ -125,6 +125,18 @@ ScriptDriver::Progress ScriptDriver::WaitUntilRefreshed(const ScriptCommand& com
   return Progress::Continues;
 }
 
+ScriptDriver::Progress ScriptDriver::WaitUntilVisible(const ScriptCommand& command) {
+  for (const ScreenDump::Entry& entry : ScreenDump::Collect(runtime_)) {
+    if (entry.visible && entry.element->name() == command.text) return Progress::Done;
+  }
+  if (runtime_.time().unscaledTime() - startedAt_ > kVisibleWaitSeconds) {
+    Fail(command, "no element named \"" + command.text + "\" was visible after " +
+                      std::to_string(static_cast<int>(kVisibleWaitSeconds)) + " s");
+    return Progress::Done;
+  }
+  return Progress::Continues;
+}
+
 ScriptDriver::Progress ScriptDriver::Run(const ScriptCommand& command) {
   switch (command.kind) {
     case Kind::Invalid:
@@ -134,6 +146,8 @@ ScriptDriver::Progress ScriptDriver::Run(const ScriptCommand& command) {
       return step_ + 1 >= static_cast<int>(command.numbers[0]) ? Progress::Done : Progress::Continues;
     case Kind::WaitUntilRefreshed:
       return WaitUntilRefreshed(command);
+    case Kind::WaitUntilVisible:
+      return WaitUntilVisible(command);
     case Kind::Tap:
       return Tap({command.numbers[0], command.numbers[1]});
     case Kind::TapText:

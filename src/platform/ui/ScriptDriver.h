@@ -11,12 +11,15 @@
 
 namespace vitrina::ui {
 
-// Drives the app from a script (see Script for its lines): wait N, wait-until-refreshed, tap X Y,
+// Drives the app from a script (see Script for its lines): wait N, wait-until-refreshed,
+// wait-until-visible NAME, tap X Y,
 // tap-text "TEXT", tap-name NAME, drag X1 Y1 X2 Y2 [FRAMES], back, type "TEXT", screenshot FILE,
 // dump FILE, quit. It runs at the start of each frame, before the frame's input is taken, so what
 // it queues is that frame's input and what it reads or writes (dump, screenshot) is the state the
 // previous frame ended in. A command starts in the frame after the previous one finished:
 //   wait N       N frames (0: this frame only);
+//   wait-until-visible NAME  until an element named NAME is visible (as the dump tells it), for
+//                kVisibleWaitSeconds of unscaled time at most;
 //   tap          press in its first frame, release in the next;
 //   drag         press, then one move a frame in equal steps over FRAMES frames, then the release;
 //   the others   their first frame.
@@ -28,6 +31,7 @@ class ScriptDriver {
  public:
   static constexpr int kExitScriptError = 3;
   static constexpr double kRefreshWaitSeconds = 60;
+  static constexpr double kVisibleWaitSeconds = 60;
   // Whether the start-up catalogue refresh has ended, and how: empty while it runs.
   using RefreshState = std::function<std::optional<bool>()>;
 
@@ -49,6 +53,7 @@ class ScriptDriver {
   Progress Tap(engine::Vec2 scriptPoint);
   Progress TapElement(const ScriptCommand& command);
   Progress WaitUntilRefreshed(const ScriptCommand& command);
+  Progress WaitUntilVisible(const ScriptCommand& command);
   void Fail(const ScriptCommand& command, const std::string& reason);
   void Finish(int status);
   // Script coordinates (top-left, y down) to the engine's screen pixels (y up).

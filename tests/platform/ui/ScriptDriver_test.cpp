@@ -62,6 +62,7 @@ TEST(ScriptTest, LinesParseIntoCommandsOrIntoTheReasonTheyCannot) {
   const std::vector<Case> cases = {
       {"wait 5", Kind::Wait, {5}, ""},
       {"wait-until-refreshed", Kind::WaitUntilRefreshed, {}, ""},
+      {"wait-until-visible Cell 3", Kind::WaitUntilVisible, {}, "Cell 3"},
       {"tap 10 20.5", Kind::Tap, {10, 20.5f}, ""},
       {"tap-text \"Dijo \\\"hola\\\" \\\\ adiós\"", Kind::TapText, {}, "Dijo \"hola\" \\ adiós"},
       {"tap-name Cell 3  ", Kind::TapName, {}, "Cell 3"},
@@ -306,6 +307,26 @@ TEST_F(ScriptDriverTest, WaitingForTheRefreshGoesOnEitherWayAndGivesUpAfterAMinu
   EXPECT_EQ(RunScript("wait-until-refreshed\n", 100, 1.0f), ScriptDriver::kExitScriptError);
   EXPECT_EQ(framesRun, 62);
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{"script line 1: the catalogue refresh had not ended after 60 s"}));
+}
+
+TEST_F(ScriptDriverTest, WaitingForAnElementEndsOnceItIsVisibleAndGivesUpAfterAMinute) {
+  engine::Element* faded = runtime.screen().FindElement("Faded");
+  ASSERT_NE(faded, nullptr);
+  long long clickedIn = -1;
+  runtime.screen().FindElement("PlayButton")->GetComponent<Button>()->onClick.Subscribe(
+      [&] { clickedIn = runtime.time().frameCount(); });
+  runtime.AddSystem(engine::FramePhase::Animation, [&] {
+    if (runtime.time().frameCount() == 5) faded->SetOpacity(1);
+  });
+  EXPECT_EQ(RunScript("wait-until-visible Faded\ntap-text \"Play\"\n"), 0);
+  // Seen at the start of frame 6; the tap's press and release follow in frames 7 and 8.
+  EXPECT_EQ(clickedIn, 8);
+
+  engine::LogCapture log;
+  framesRun = 0;
+  EXPECT_EQ(RunScript("wait-until-visible Hidden\n", 100, 1.0f), ScriptDriver::kExitScriptError);
+  EXPECT_EQ(framesRun, 62);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"script line 1: no element named \"Hidden\" was visible after 60 s"}));
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+#include "LoginScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Theme.h"
+#include "account/LoginManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/SectionController.h"
+#include "platform/engine/Element.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Spinner.h"
+#include "platform/ui/TextInput.h"
+#include "util/LinkPressed.h"
+
+namespace vitrina {
+
+namespace {
+
+constexpr float kWidth = 360;
+constexpr float kMargin = 24;
+constexpr float kColumn = kWidth - 2 * kMargin;
+constexpr float kBarHeight = theme::kActionBarHeight;
+constexpr float kFieldHeight = 44;
+constexpr float kButtonHeight = 48;
+constexpr float kInfoFontSize = 16;
+constexpr const char* kInfoMarkup = "Consulta la <link=\"info\">información</link> del servicio";
+
+// The size, in layout units, of `text` laid out at `fontSize` within `width` (wrapping when `wrap`),
+// measured with the renderer's font; empty without one.
+engine::Vec2 MeasureText(engine::Runtime& runtime, const std::string& text, float fontSize, float width, bool wrap) {
+  ui::FontMetrics* metrics = runtime.Service<ui::FontMetrics>();
+  if (metrics == nullptr) return {};
+  const engine::ScreenSettings& s = runtime.screenSettings();
+  const float pixelsPerUnit = static_cast<float>(std::min(s.width, s.height)) / ui::Camera::kLayoutUnitsPerShortSide;
+  constexpr float kTall = 100000;
+  const engine::Rect box{0, 0, width, kTall};
+  const ui::TextLayoutResult placed =
+      ui::LayOutText(*metrics, text, box, fontSize, pixelsPerUnit, {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, wrap, false});
+  engine::Vec2 size;
+  for (const ui::PlacedGlyph& g : placed.glyphs) {
+    size.x = std::max(size.x, g.cell.x + g.cell.width);
+    size.y = std::max(size.y, kTall - g.cell.y);
+  }
+  return size;
+}
+
+// A button over all of `e`, filled with `fill` and darker while pressed, with a centred label.
+ui::Button& FilledButton(engine::Element& e, const std::string& text, engine::Color fill, engine::Color textColor) {
+  theme::Paint(e, fill);
+  ui::Button& button = e.AddComponent<ui::Button>();
+  button.pressedColor = {0.75f, 0.75f, 0.78f, 1};
+  theme::Label(theme::Fill(e, "Label", {8, 0, 8, 0}), text, 17, textColor, theme::kCentred);
+  return button;
+}
+
+// A caption and, under it, a one-line input field named `name`, `top` units down the panel.
+ui::TextInput& Field(engine::Element& panel, const std::string& name, const std::string& caption, const std::string& placeholder,
+                     float top) {
+  theme::Label(theme::Place(panel, name + "Caption", kMargin, top, kColumn, 20), caption, 14, theme::kTextDim);
+  engine::Element& e = theme::Place(panel, name, kMargin, top + 22, kColumn, kFieldHeight);
+  theme::Paint(e, theme::kSurfaceRaised);
+  ui::TextInput& field = e.AddComponent<ui::TextInput>();
+  field.textColor = theme::kText;
+  field.placeholderColor = theme::kTextDim;
+  field.SetPlaceholder(placeholder);
+  return field;
+}
+
+// A panel over the whole screen: opaque, with a bar along the top holding its title beside the
+// back button, hidden to the right until its machine's "show" brings it in.
+engine::Element& Panel(engine::Element& content, const std::string& name, const std::string& title, LoginManager& manager) {
+  engine::Element& panel = theme::Fill(content, name);
+  theme::Paint(panel, theme::kBackground);
+  manager.sections.push_back(&panel.AddComponent<anim::Animator>(anim::SectionController::Slide({kWidth, 0}, nullptr)));
+  engine::Element& bar = theme::TopStrip(panel, "TopBar", 0, kBarHeight);
+  theme::Paint(bar, theme::kBar);
+  theme::Label(theme::Fill(bar, "Title", {64, 0, 16, 0}), title, 20);
+  return panel;
+}
+
+void BuildLanding(engine::Element& content, LoginManager& manager) {
+  engine::Element& landing = theme::Fill(content, "Landing");
+  const float h = content.rect().height;
+  const float nameTop = h * 0.27f;
+  theme::Label(theme::Place(landing, "ServiceName", kMargin, nameTop, kColumn, 64), "Vitrina", 48, theme::kText, theme::kCentred);
+  theme::Label(theme::Place(landing, "Tagline", kMargin, nameTop + 66, kColumn, 24), "Vídeos a la carta y TV en directo", 16,
+               theme::kTextDim, theme::kCentred);
+  engine::Element& accent = theme::Place(landing, "Accent", kWidth / 2 - 24, nameTop + 100, 48, 3);
+  theme::Paint(accent, theme::kAccent);
+
+  const float buttonTop = h * 0.64f;
+  FilledButton(theme::Place(landing, "AlreadyRegistered", kMargin + 16, buttonTop, kColumn - 32, kButtonHeight),
+               "Ya estoy registrado", theme::kAccent, theme::kText)
+      .onClick.Subscribe([&manager] { manager._ALREADYREGISTERED(); });
+
+  // One line, as wide as its text and centred, so the link sits in the middle of the element.
+  const float linkTop = buttonTop + kButtonHeight + 24;
+  engine::Element& link = theme::Place(landing, "MoreInfo", kMargin, linkTop, kColumn, 22);
+  ui::RichText& text = link.AddComponent<ui::RichText>();
+  text.SetText(kInfoMarkup);
+  text.SetFontSize(15);
+  text.SetColor(theme::kTextDim);
+  text.SetLinkColor(theme::kText);
+  const engine::Vec2 measured = MeasureText(landing.screen().runtime(), text.visibleText(), text.fontSize(), kWidth, false);
+  if (measured.x > 0) {
+    const float width = std::min(kColumn, measured.x + 2);
+    link.SetRect({(kWidth - width) / 2, h - linkTop - measured.y, width, measured.y});
+  }
+  link.AddComponent<LinkPressed>().onLinkPressed.Subscribe([&manager](const std::string& id) { manager._MOREINFO(id); });
+}
+
+void BuildLoginForm(engine::Element& content, LoginManager& manager) {
+  engine::Element& panel = Panel(content, "LoginForm", "Iniciar sesión", manager);
+  const float top = kBarHeight + 32;
+  theme::Label(theme::Place(panel, "Intro", kMargin, top, kColumn, 44), "Entra con el número de teléfono y la contraseña de tu cuenta.",
+               15, theme::kTextDim, {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, true, true});
+  manager.loginIF = &Field(panel, "LoginPhone", "Número de teléfono", "Ej. 600 111 222", top + 64);
+  manager.passwordIF = &Field(panel, "LoginPassword", "Contraseña", "Tu contraseña", top + 140);
+  manager.passwordIF->SetPassword(true);
+  ui::Button& login = FilledButton(theme::Place(panel, "LoginButton", kMargin, top + 236, kColumn, kButtonHeight), "Entrar",
+                                   theme::kAccent, theme::kText);
+  login.onClick.Subscribe([&manager] { manager._LOGIN(); });
+  manager.loginBut = &login;
+  FilledButton(theme::Place(panel, "ForgotPassword", kMargin, top + 300, kColumn, 40), "¿Has olvidado tu contraseña?",
+               theme::kBackground, theme::kTextDim)
+      .onClick.Subscribe([&manager] { manager._FORGOTPWPREVIEW(); });
+}
+
+void BuildInfoPanel(engine::Element& content, LoginManager& manager) {
+  engine::Element& panel = Panel(content, "InfoPanel", "Información", manager);
+  engine::Element& viewport = theme::Fill(panel, "InfoScroll", {kMargin, 16, kMargin, kBarHeight + 16});
+  viewport.AddComponent<ui::RectMask>();
+  const engine::Rect view = viewport.rect();
+  // The text the start sequence sets, measured now so the content is as tall as it is.
+  const float textHeight = MeasureText(panel.screen().runtime(), LoginManager::kInfoText, kInfoFontSize, view.width, true).y;
+  engine::Element& scrolled = viewport.CreateChild("InfoContent");
+  scrolled.SetAnchors({0, 1}, {1, 1});
+  scrolled.SetInsets({0, -std::max(view.height, textHeight + 16), 0, 0});
+  ui::ScrollView& scroll = viewport.AddComponent<ui::ScrollView>();
+  scroll.SetHorizontal(false);
+  scroll.SetInertia(true);
+  scroll.SetElastic(true);
+  scroll.SetContent(&scrolled);
+  manager.moreInfo = &theme::Label(theme::Fill(scrolled, "InfoText"), "", kInfoFontSize, theme::kText,
+                                   {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, true, false});
+  manager.moreInfoScroll = &viewport;
+}
+
+void BuildRemindForm(engine::Element& content, LoginManager& manager) {
+  engine::Element& panel = Panel(content, "RemindForm", "Recordar contraseña", manager);
+  const float top = kBarHeight + 32;
+  theme::Label(theme::Place(panel, "Intro", kMargin, top, kColumn, 44), "Escribe tu número de teléfono y te enviaremos la contraseña por SMS.",
+               15, theme::kTextDim, {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, true, true});
+  manager.rememberIF = &Field(panel, "RemindPhone", "Número de teléfono", "Ej. 600 111 222", top + 64);
+  ui::Button& remind = FilledButton(theme::Place(panel, "RemindButton", kMargin, top + 160, kColumn, kButtonHeight), "Enviar SMS",
+                                    theme::kAccent, theme::kText);
+  remind.onClick.Subscribe([&manager] { manager._FORGOTPW(); });
+  manager.rememberPwBut = &remind;
+}
+
+void BuildSplash(engine::Element& content, LoginManager& manager) {
+  engine::Element& splash = theme::Fill(content, "Splash");
+  theme::Paint(splash, theme::kBackground);
+  const float h = content.rect().height;
+  theme::Label(theme::Place(splash, "ServiceName", kMargin, h * 0.36f, kColumn, 64), "Vitrina", 48, theme::kText, theme::kCentred);
+  ui::Spinner& spinner = theme::Place(splash, "Spinner", kWidth / 2 - 16, h * 0.36f + 96, 32, 32).AddComponent<ui::Spinner>();
+  spinner.color = theme::kAccent;
+  theme::Label(theme::Place(splash, "SplashText", kMargin, h * 0.36f + 140, kColumn, 24), "Iniciando sesión…", 15, theme::kTextDim,
+               theme::kCentred);
+  manager.splashScreen = &splash;
+}
+
+}  // namespace
+
+void BuildLoginScreen(engine::Screen& screen, const ScreenParts& parts) {
+  engine::Element& root = screen.CreateRoot("Login");
+  LoginManager& manager = root.AddComponent<LoginManager>();
+
+  engine::Element& content = screen.CreateRoot("LoginContent");
+  content.AddComponent<ui::Camera>().SetLayoutUnits(true);
+  content.Stretch();
+  // Opaque over the whole screen, so no tap reaches the app beneath while it shows.
+  theme::Paint(content, theme::kBackground);
+  manager.content = &content;
+
+  BuildLanding(content, manager);
+  BuildLoginForm(content, manager);
+  BuildInfoPanel(content, manager);
+  BuildRemindForm(content, manager);
+
+  // Above the panels: a cross at the landing view (it hides the screen), an arrow over a panel.
+  engine::Element& back = theme::Place(content, "LoginBack", 0, 0, kBarHeight, kBarHeight);
+  theme::Paint(back, {1, 1, 1, 1});
+  ui::Button& backButton = back.AddComponent<ui::Button>();
+  backButton.normalColor = {1, 1, 1, 0};
+  backButton.pressedColor = theme::kSurfaceRaised;
+  backButton.onClick.Subscribe([&manager] { manager._BACKPRESSED(); });
+  manager.imageBack = &theme::Fill(back, "Icon", {16, 16, 16, 16}).AddComponent<ui::Picture>();
+  manager.imageBack->SetTexture(parts.icons.close);
+  manager.spritesBack = {parts.icons.close, parts.icons.back};
+
+  BuildSplash(content, manager);
+}
+
+}  // namespace vitrina
