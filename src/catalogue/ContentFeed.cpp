@@ -75,6 +75,9 @@ std::function<void()> ContentFeed::Drain() {
           scheduled_ = false;
           return {};
         }
+        // The buffers may have grown to much of the reply when reading fell behind the network:
+        // they go here, on the worker, rather than with the feed on the UI thread.
+        std::string().swap(pending_);
         finish = true;
       }
     }

@@ -226,7 +226,6 @@ void Refresher::Completed(bool success) {
     // The clean-ups have run in slices before (CleanUpSlices).
     try {
       BBDD::Store().Commit();
-      BBDD::Store().Checkpoint();
     } catch (const std::exception& failure) {
       engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
       success = false;
@@ -470,7 +469,8 @@ void Refresher::CleanUpSlices() {
 }
 
 bool Refresher::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline) {
-  constexpr std::size_t kRowsBetweenClockReads = 32;
+  constexpr std::size_t kRowsBetweenClockReads = 8;
+  constexpr int kStoredLinksPerRead = 512;
   changed_ = true;
   SQLManager& store = BBDD::Store();
   using Stage = CategoryWrite::Stage;
@@ -485,10 +485,25 @@ bool Refresher::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_
     return true;
   };
   switch (write.stage) {
+    case Stage::StoredLinks: {
+      const std::vector<VideoRubricPair> stretch = VideoRubricPair::GetRubricPairs(write.r.Id, write.storedAfter, kStoredLinksPerRead);
+      write.stored.insert(write.stored.end(), stretch.begin(), stretch.end());
+      if (stretch.empty()) write.stage = write.stored.empty() ? Stage::Videos : Stage::Listed;
+      return false;
+    }
+    case Stage::Listed:
+      if (write.next == 0) write.listed.reserve(write.songs.size());
+      if (!rows(write.songs.size(), [&](std::size_t i) { write.listed.insert(write.songs[i].Id); })) return false;
+      write.stage = Stage::StaleLinks;
+      return false;
     case Stage::StaleLinks:
-      if (write.next == 0 && write.stale.empty()) write.stale = GetDeletedPairsFromRubric(write.r.Id, write.songs);
-      if (!rows(write.stale.size(), [&](std::size_t i) { VideoRubricPair::DeleteAll({write.stale[i]}); })) return false;
-      write.stale = {};
+      if (!rows(write.stored.size(), [&](std::size_t i) {
+            if (!write.listed.contains(write.stored[i].VideoId)) VideoRubricPair::DeleteAll({write.stored[i]});
+          })) {
+        return false;
+      }
+      write.stored = {};
+      write.listed = {};
       write.stage = Stage::Videos;
       return false;
     case Stage::Videos:

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/API.h"
@@ -73,15 +74,20 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
  private:
   // One category's writes, done in slices by WriteSlices, in this order: the stale links, the
   // videos, their links, then the category record (which also ends the category's request).
+  // The stale links are found in stages too: the category's stored links are read in stretches
+  // (StoredLinks), the listed ids gathered (Listed), and each stored link whose video is not
+  // listed deleted in stored order (StaleLinks).
   struct CategoryWrite {
-    enum class Stage { StaleLinks, Videos, Links, Category };
+    enum class Stage { StoredLinks, Listed, StaleLinks, Videos, Links, Category };
     std::uint64_t refresh = 0;
     std::shared_ptr<net::HttpRequest> request;
     Rubric r;
     TRubric t = TRubric::Normal;
     std::vector<Video> songs;
-    std::vector<VideoRubricPair> stale;
-    Stage stage = Stage::StaleLinks;
+    VideoRubricPair::RubricPairsCursor storedAfter;
+    std::vector<VideoRubricPair> stored;
+    std::unordered_set<std::int32_t> listed;
+    Stage stage = Stage::StoredLinks;
     std::size_t next = 0;  // the next row of the stage
   };
   // The clean-ups of a refresh that changed the store, run in slices once nothing is pending.

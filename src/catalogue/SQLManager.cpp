@@ -1,6 +1,7 @@
 #include "catalogue/SQLManager.h"
 
-#include <sqlite3.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,19 @@
 
 namespace vitrina {
 
+namespace {
+
+// Waits until the disk holds what the system has of `file`; false when it cannot. Any thread.
+bool WriteThrough(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+}  // namespace
+
 store::Database& SQLManager::database() {
   if (database_) return *database_;
   const os::DataFolder* folder = runtime().Service<os::DataFolder>();
@@ -35,10 +49,10 @@ store::Database& SQLManager::database() {
   }
   corruption_reports_ = store::DatabaseError::CorruptionReports();
   std::unique_ptr<store::Database> opened = image.Open(folder->path() / kFileName, unclean);
-  opened->Execute("PRAGMA journal_mode = WAL");
-  opened->Execute("PRAGMA synchronous = NORMAL");
-  opened->Execute("PRAGMA wal_autocheckpoint = 0");
-  // A small page cache: the refresh's pages go to the log a few at a time during its budgeted
+  // A file of an earlier build may be in write-ahead-log mode: this copies its log back in.
+  opened->Execute("PRAGMA journal_mode = DELETE");
+  opened->Execute("PRAGMA synchronous = OFF");
+  // A small page cache: the refresh's pages go to the file a few at a time during its budgeted
   // writes, instead of all at once in its commit.
   opened->Execute("PRAGMA cache_size = -512");
   database_ = std::move(opened);
@@ -46,22 +60,23 @@ store::Database& SQLManager::database() {
   return *database_;
 }
 
-void SQLManager::Checkpoint() {
-  if (!database_) return;
+void SQLManager::Commit() {
+  database().Commit();
   engine::WorkerPool::Of(runtime()).Post([file = database_->path()]() -> engine::WorkerPool::Completion {
-    sqlite3* connection = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(connection, 0);
-      sqlite3_exec(connection, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close_v2(connection);
+    WriteThrough(file);
     return {};
   });
 }
 
 void SQLManager::OnDestroy() {
   Component::OnDestroy();
+  if (!database_) return;
+  const std::filesystem::path file = database_->path();
   database_.reset();
+  if (!WriteThrough(file)) {
+    engine::Log::Error("SQLManager: the catalogue file " + file.string() + " could not be written to the disk");
+    return;
+  }
   if (marker_.empty() || store::DatabaseError::CorruptionReports() != corruption_reports_) return;
   std::error_code ec;
   std::filesystem::remove(marker_, ec);

@@ -23,12 +23,16 @@ class SQLManager : public engine::Component {
   // The connection, opened on first use on the file kFileName in the runtime's os::DataFolder.
   // An absent file is made from the catalogue image; a damaged one is kept aside and replaced
   // (see store::DatabaseImage), the full check running only after an unclean end (kInUseMarker).
-  // The file is kept in write-ahead-log mode with synchronous=NORMAL: a commit appends to the
-  // log without waiting for the disk, a killed process leaves the file as it was before or after
-  // each transaction, and a power loss may lose the last transactions but never mixes them.
-  // The log is copied back into the file off the UI thread (Checkpoint) and when the connection
-  // closes. Throws std::runtime_error when no data folder is registered and store::DatabaseError
-  // when the file cannot be opened or made.
+  // The file keeps a rollback journal ("-journal" beside it while a transaction writes) with
+  // synchronous=OFF: SQLite hands every write to the system without waiting for the disk, so a
+  // commit costs only the pages still in the small page cache, whatever the size of the
+  // transaction. A killed process leaves its writes with the system, the journal included, and
+  // the next opening rolls an unfinished transaction back: the file is as it was before or after
+  // each transaction. The disk itself is brought up to date off the UI thread after each commit
+  // (Commit) and when the connection closes, before the marker goes; a power loss before that
+  // leaves the marker behind, so the next opening checks the file and replaces it when damaged.
+  // Throws std::runtime_error when no data folder is registered and store::DatabaseError when
+  // the file cannot be opened or made.
   store::Database& database();
   bool isOpen() const { return database_ != nullptr; }
 
@@ -46,18 +50,16 @@ class SQLManager : public engine::Component {
     for (const auto& o : obs) InsertOrUpdate(o);
   }
 
-  // The store's one transaction (see store::Database).
+  // The store's one transaction (see store::Database). After a commit, a worker of the
+  // runtime's pool writes the file through to the disk (a failure there is ignored: the close
+  // writes it through again).
   void BeginTransaction() { database().BeginTransaction(); }
-  void Commit() { database().Commit(); }
+  void Commit();
   void Rollback() { database().Rollback(); }
   bool IsInTransaction() const { return database_ != nullptr && database_->IsInTransaction(); }
 
-  // Copies the write-ahead log back into the file on the runtime's worker pool, through a
-  // connection of its own, as far as no reader needs it (a passive checkpoint). Does nothing
-  // while the connection is closed. A failure is ignored: the next checkpoint or the close does it.
-  void Checkpoint();
-
-  // Closes the connection; the marker goes with it, unless a file was reported damaged meanwhile.
+  // Closes the connection and writes the file through to the disk; the marker goes then, unless
+  // a file was reported damaged meanwhile or the file could not be written through.
   void OnDestroy() override;
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -29,6 +30,17 @@ struct VideoRubricPair {
   static std::vector<VideoRubricPair> GetAll();
   static std::vector<VideoRubricPair> GetVideoPairs(std::int32_t songId);
   static std::vector<VideoRubricPair> GetRubricPairs(std::int32_t rubricId);
+  // Where a read of a category's links in stretches goes on. The links come in the order of the
+  // table's (RubricId, Order) index: those without an Order first, then by Order.
+  struct RubricPairsCursor {
+    bool pastNullOrders = false;
+    std::int64_t order = std::numeric_limits<std::int64_t>::min();
+    std::int64_t rowid = std::numeric_limits<std::int64_t>::min();
+  };
+  // The next stretch of at most `count` (at least 1) stored links of the category after
+  // `cursor`, which moves past them; empty once every link has been read. Together the
+  // stretches hold what GetRubricPairs returns, if nothing is written meanwhile.
+  static std::vector<VideoRubricPair> GetRubricPairs(std::int32_t rubricId, RubricPairsCursor& cursor, int count);
   // Insert or replace.
   void Save() const;
   static void SaveAll(const std::vector<VideoRubricPair>& pairs);
@@ -40,10 +52,12 @@ struct VideoRubricPair {
   // category is gone.
   static void DeleteVideosWithoutRubric();
   static void DeletePairsWithoutVideoOrRubric();
-  // The same clean-ups over one stretch of the table: the `count` rows after key `after` (the
-  // video Id, or the link's rowid), in key order. Return the stretch's last key, from which the
-  // next stretch goes on, or none when the stretch reached the end of the table. Together the
-  // stretches delete what one call deletes.
+  // The same clean-ups over one stretch of the table: about `count` rows (at least 1) after the
+  // video Id `after`, in video Id order (a video's links all fall in one stretch). Each reads the
+  // stretch's ids from the two tables side by side, in key order, and deletes one by one what
+  // they do not match. Return the stretch's last video Id, from which the next stretch goes on,
+  // or none when the stretch reached the end of the table. Together the stretches delete what
+  // one call deletes.
   static std::optional<std::int64_t> DeleteVideosWithoutRubric(std::int64_t after, int count);
   static std::optional<std::int64_t> DeletePairsWithoutVideoOrRubric(std::int64_t after, int count);
 };

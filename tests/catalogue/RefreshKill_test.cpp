@@ -57,7 +57,7 @@ class RefreshKillTest : public RefreshTest {
   }
 
   void CopyCatalogue(const std::filesystem::path& from, const std::filesystem::path& to) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-journal"}) {
       std::filesystem::remove(to.string() + suffix);
       if (std::filesystem::exists(from.string() + suffix)) std::filesystem::copy_file(from.string() + suffix, to.string() + suffix);
     }

@@ -64,6 +64,17 @@ class Database {
     return value;
   }
 
+  // Runs `sql` with positional arguments and returns the first column of every row, in row order.
+  // A NULL reads as the type's default value.
+  template <typename Value, typename... Args>
+  std::vector<Value> QueryColumn(std::string_view sql, const Args&... args) {
+    Lease lease(*this, sql);
+    lease->BindAll(args...);
+    std::vector<Value> values;
+    while (lease->Step()) lease->Read(0, values.emplace_back());
+    return values;
+  }
+
   // Runs `sql` with positional arguments and returns one new record per row, each mapped column
   // set from the result column of the same name; members without such a column keep their
   // default. Empty when no row matches.

@@ -27,8 +27,10 @@ DatabaseImage::DatabaseImage(std::span<const unsigned char> bytes, std::vector<s
 std::unique_ptr<Database> DatabaseImage::Open(const std::filesystem::path& file, bool check) const {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-    // A log left without its database would be played into the new copy.
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(file.string() + suffix), ec);
+    // A journal or log left without its database would be played into the new copy.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+      std::filesystem::remove(std::filesystem::path(file.string() + suffix), ec);
+    }
     Install(file);
   }
 

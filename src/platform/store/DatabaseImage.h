@@ -18,12 +18,13 @@ class DatabaseImage {
   DatabaseImage(std::span<const unsigned char> bytes, std::vector<std::string> tables);
 
   // Opens the database file `file`, first creating it from the image when it is absent (with no
-  // write-ahead log or shared-memory file of an earlier file left beside it); an existing file is
-  // never replaced by a sound one. Opening reads the schema; with `check`, it also runs SQLite's
-  // quick_check. A file that SQLite cannot read as a database (garbage, a truncated or malformed
-  // file), that fails the check or that lacks one of the tables is renamed to a new name beside
-  // it, with its "-wal" and "-shm" files under the same new name, an error line naming both files
-  // is logged, and the image is copied in again. The copy is written to a temporary file in the
+  // journal, write-ahead log or shared-memory file of an earlier file left beside it); an
+  // existing file is never replaced by a sound one. Opening reads the schema; with `check`, it
+  // also runs SQLite's quick_check. A file that SQLite cannot read as a database (garbage, a
+  // truncated or malformed file), that fails the check or that lacks one of the tables is renamed
+  // to a new name beside it, with its "-wal" and "-shm" files under the same new name (SQLite
+  // has played or dropped a rollback journal by then), an error line naming both files is
+  // logged, and the image is copied in again. The copy is written to a temporary file in the
   // same folder, synced and renamed into place.
   // Throws DatabaseError when the file cannot be opened, kept aside or written.
   std::unique_ptr<Database> Open(const std::filesystem::path& file, bool check = true) const;

@@ -142,7 +142,7 @@ int DurableFile::PruneDamagedCopies(const std::filesystem::path& file, std::size
       ++removed;
       engine::Log::Info("removed the old damaged copy " + copy.string());
       // A database copy's log files go with it.
-      for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(copy.string() + suffix, ec);
+      for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(copy.string() + suffix, ec);
     } else {
       engine::Log::Error("cannot remove the old damaged copy " + copy.string() + ": " + ec.message());
     }

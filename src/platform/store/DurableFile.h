@@ -35,8 +35,8 @@ class DurableFile {
   static int RemoveLeftovers(const std::filesystem::path& folder, std::string& error);
 
   // Of the copies of `file` kept aside by KeepAside, keeps the `keep` newest by modification time
-  // and removes the others (with their "-wal" and "-shm" files), each with an information line.
-  // Returns how many it removed.
+  // and removes the others (with their "-journal", "-wal" and "-shm" files), each with an
+  // information line. Returns how many it removed.
   static int PruneDamagedCopies(const std::filesystem::path& file, std::size_t keep);
 
   // Renames `file` to an unused name beside it (`file` + ".damaged-1", "-2", ...) so that it is

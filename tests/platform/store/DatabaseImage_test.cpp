@@ -139,11 +139,25 @@ TEST_F(DatabaseImageTest, TheCheckRunsOnlyWhenAskedAndLogFilesFollowTheirDatabas
             (std::vector<std::string>{"c.db", "c.db.damaged-1", "c.db.damaged-1-shm", "c.db.damaged-1-wal"}));
   EXPECT_EQ(testing::ReadFile(other_file), image);
 
-  // A log left without its database is not played into the new copy.
+  // A journal or log left without its database is not played into the new copy: here the hot
+  // journal of another file's unfinished transaction.
   testing::TempDir other;
   testing::WriteFile(other / "c.db-wal", "stale");
+  {
+    testing::TempDir writer;
+    Database unfinished(writer / "c.db", Database::OpenMode::CreateIfMissing);
+    unfinished.Execute("create table \"Item\" (\"Id\" integer primary key, \"Text\" text)");
+    for (int i = 0; i < 200; ++i) unfinished.Execute("insert into \"Item\" values (?, ?)", i, std::string(100, 'x'));
+    unfinished.Execute("PRAGMA cache_size = 1");
+    unfinished.BeginTransaction();
+    unfinished.Execute("update \"Item\" set \"Text\" = 'y'");
+    ASSERT_GT(fs::file_size(writer / "c.db-journal"), 4096u);
+    fs::copy_file(writer / "c.db-journal", other / "c.db-journal");
+    unfinished.Rollback();
+  }
   auto db = catalogue.Open(other / "c.db");
   EXPECT_EQ(db->ExecuteScalar<int>("select count(*) from \"Item\""), 0);
+  EXPECT_EQ(testing::ReadFile(other / "c.db"), image);
   EXPECT_EQ(FileNames(other.path()), std::vector<std::string>{"c.db"});
 }
 
