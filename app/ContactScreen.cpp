@@ -83,9 +83,9 @@ void BuildContactScreen(ScreenParts& parts) {
   contact.sectionList = {&page};
   theme::Paint(pageElement, theme::kBackground);
 
-  float top = theme::kActionBarHeight + 16;
-  theme::Label(theme::Place(pageElement, "ContactTitle", 20, top, 320, 36), "Contacto", 24);
-  top += 48;
+  theme::Label(theme::Place(pageElement, "ContactTitle", 20, theme::kActionBarHeight + 8, 320, 36), "Contacto", 24);
+  // The rows begin below the band where the refresh's cover shows across every page.
+  float top = theme::kActionBarHeight + theme::kRubricBarHeight + theme::kBannerHeight + 8;
   engine::Element& version = Row(pageElement, "VersionRow", top);
   theme::Label(theme::Fill(version, "Label", {20, 0, 120, 0}), "Versión de la app", 17);
   contact.version = &theme::Label(theme::Fill(version, "Version", {200, 0, 20, 0}), "", 15, theme::kTextDim,
