@@ -35,7 +35,8 @@ engine::Element& Row(engine::Element& page, const std::string& name, float top) 
 }
 
 // A row that is a button: its label on the left, a dim hint on the right.
-ui::Button& LinkRow(engine::Element& page, const std::string& name, const std::string& label, const std::string& hint, float top) {
+ui::Button& LinkRow(engine::Element& page, const std::string& name, const std::string& label, const std::string& hint,
+                    float top) {
   engine::Element& row = Row(page, name, top);
   theme::Paint(row, {1, 1, 1, 1});
   ui::Button& button = row.AddComponent<ui::Button>();
@@ -91,7 +92,9 @@ void BuildContactScreen(ScreenParts& parts) {
   contact.version = &theme::Label(theme::Fill(version, "Version", {200, 0, 20, 0}), "", 15, theme::kTextDim,
                                   {ui::HorizontalAlignment::Right, ui::VerticalAlignment::Middle, false, true});
   top += kRowHeight;
-  LinkRow(pageElement, "ContactTerms", "Condiciones del servicio", "Abrir", top).onClick.Subscribe([&contact] { contact._GoTerms(); });
+  LinkRow(pageElement, "ContactTerms", "Condiciones del servicio", "Abrir", top).onClick.Subscribe([&contact] {
+    contact._GoTerms();
+  });
   top += kRowHeight;
   LinkRow(pageElement, "RateApp", "Valora la app", "Tienda", top).onClick.Subscribe([&contact] { contact._RateApp(); });
   top += kRowHeight;
