@@ -35,7 +35,8 @@ engine::Element& Row(engine::Element& page, const std::string& name, float top) 
 }
 
 // A row that is a button: its label on the left, a dim hint on the right.
-ui::Button& LinkRow(engine::Element& page, const std::string& name, const std::string& label, const std::string& hint, float top) {
+ui::Button& LinkRow(engine::Element& page, const std::string& name, const std::string& label, const std::string& hint,
+                    float top) {
   engine::Element& row = Row(page, name, top);
   theme::Paint(row, {1, 1, 1, 1});
   ui::Button& button = row.AddComponent<ui::Button>();
@@ -83,15 +84,17 @@ void BuildContactScreen(ScreenParts& parts) {
   contact.sectionList = {&page};
   theme::Paint(pageElement, theme::kBackground);
 
-  float top = theme::kActionBarHeight + 16;
-  theme::Label(theme::Place(pageElement, "ContactTitle", 20, top, 320, 36), "Contacto", 24);
-  top += 48;
+  theme::Label(theme::Place(pageElement, "ContactTitle", 20, theme::kActionBarHeight + 8, 320, 36), "Contacto", 24);
+  // The rows begin below the band where the refresh's cover shows across every page.
+  float top = theme::kActionBarHeight + theme::kRubricBarHeight + theme::kBannerHeight + 8;
   engine::Element& version = Row(pageElement, "VersionRow", top);
   theme::Label(theme::Fill(version, "Label", {20, 0, 120, 0}), "Versión de la app", 17);
   contact.version = &theme::Label(theme::Fill(version, "Version", {200, 0, 20, 0}), "", 15, theme::kTextDim,
                                   {ui::HorizontalAlignment::Right, ui::VerticalAlignment::Middle, false, true});
   top += kRowHeight;
-  LinkRow(pageElement, "ContactTerms", "Condiciones del servicio", "Abrir", top).onClick.Subscribe([&contact] { contact._GoTerms(); });
+  LinkRow(pageElement, "ContactTerms", "Condiciones del servicio", "Abrir", top).onClick.Subscribe([&contact] {
+    contact._GoTerms();
+  });
   top += kRowHeight;
   LinkRow(pageElement, "RateApp", "Valora la app", "Tienda", top).onClick.Subscribe([&contact] { contact._RateApp(); });
   top += kRowHeight;

@@ -31,6 +31,8 @@ constexpr float kColumn = kWidth - 2 * kMargin;
 constexpr float kBarHeight = theme::kActionBarHeight;
 constexpr float kFieldHeight = 44;
 constexpr float kButtonHeight = 48;
+constexpr float kIntroTop = kBarHeight + 32;
+constexpr float kFormTop = kIntroTop + 64;  // a panel's form, below its bar and its intro
 constexpr float kInfoFontSize = 16;
 constexpr const char* kInfoMarkup = "Consulta la <link=\"info\">información</link> del servicio";
 
@@ -43,8 +45,8 @@ engine::Vec2 MeasureText(engine::Runtime& runtime, const std::string& text, floa
   const float pixelsPerUnit = static_cast<float>(std::min(s.width, s.height)) / ui::Camera::kLayoutUnitsPerShortSide;
   constexpr float kTall = 100000;
   const engine::Rect box{0, 0, width, kTall};
-  const ui::TextLayoutResult placed =
-      ui::LayOutText(*metrics, text, box, fontSize, pixelsPerUnit, {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, wrap, false});
+  const ui::TextLayoutOptions layout{ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, wrap, false};
+  const ui::TextLayoutResult placed = ui::LayOutText(*metrics, text, box, fontSize, pixelsPerUnit, layout);
   engine::Vec2 size;
   for (const ui::PlacedGlyph& g : placed.glyphs) {
     size.x = std::max(size.x, g.cell.x + g.cell.width);
@@ -76,14 +78,20 @@ ui::TextInput& Field(engine::Element& panel, const std::string& name, const std:
 }
 
 // A panel over the whole screen: opaque, with a bar along the top holding its title beside the
-// back button, hidden to the right until its machine's "show" brings it in.
-engine::Element& Panel(engine::Element& content, const std::string& name, const std::string& title, LoginManager& manager) {
+// back button and, under it, a short `intro`; hidden to the right until its machine's "show"
+// brings it in. Its form goes kFormTop units down.
+engine::Element& Panel(engine::Element& content, const std::string& name, const std::string& title, const std::string& intro,
+                       LoginManager& manager) {
   engine::Element& panel = theme::Fill(content, name);
   theme::Paint(panel, theme::kBackground);
   manager.sections.push_back(&panel.AddComponent<anim::Animator>(anim::SectionController::Slide({kWidth, 0}, nullptr)));
   engine::Element& bar = theme::TopStrip(panel, "TopBar", 0, kBarHeight);
   theme::Paint(bar, theme::kBar);
   theme::Label(theme::Fill(bar, "Title", {64, 0, 16, 0}), title, 20);
+  if (!intro.empty()) {
+    theme::Label(theme::Place(panel, "Intro", kMargin, kIntroTop, kColumn, 44), intro, 15, theme::kTextDim,
+                 {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, true, true});
+  }
   return panel;
 }
 
@@ -119,29 +127,28 @@ void BuildLanding(engine::Element& content, LoginManager& manager) {
 }
 
 void BuildLoginForm(engine::Element& content, LoginManager& manager) {
-  engine::Element& panel = Panel(content, "LoginForm", "Iniciar sesión", manager);
-  const float top = kBarHeight + 32;
-  theme::Label(theme::Place(panel, "Intro", kMargin, top, kColumn, 44), "Entra con el número de teléfono y la contraseña de tu cuenta.",
-               15, theme::kTextDim, {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, true, true});
-  manager.loginIF = &Field(panel, "LoginPhone", "Número de teléfono", "Ej. 600 111 222", top + 64);
-  manager.passwordIF = &Field(panel, "LoginPassword", "Contraseña", "Tu contraseña", top + 140);
+  engine::Element& panel =
+      Panel(content, "LoginForm", "Iniciar sesión", "Entra con el número de teléfono y la contraseña de tu cuenta.", manager);
+  manager.loginIF = &Field(panel, "LoginPhone", "Número de teléfono", "Ej. 600 111 222", kFormTop);
+  manager.passwordIF = &Field(panel, "LoginPassword", "Contraseña", "Tu contraseña", kFormTop + 76);
   manager.passwordIF->SetPassword(true);
-  ui::Button& login = FilledButton(theme::Place(panel, "LoginButton", kMargin, top + 236, kColumn, kButtonHeight), "Entrar",
-                                   theme::kAccent, theme::kText);
-  login.onClick.Subscribe([&manager] { manager._LOGIN(); });
-  manager.loginBut = &login;
-  FilledButton(theme::Place(panel, "ForgotPassword", kMargin, top + 300, kColumn, 40), "¿Has olvidado tu contraseña?",
-               theme::kBackground, theme::kTextDim)
-      .onClick.Subscribe([&manager] { manager._FORGOTPWPREVIEW(); });
+  engine::Element& login = theme::Place(panel, "LoginButton", kMargin, kFormTop + 172, kColumn, kButtonHeight);
+  manager.loginBut = &FilledButton(login, "Entrar", theme::kAccent, theme::kText);
+  manager.loginBut->onClick.Subscribe([&manager] { manager._LOGIN(); });
+  engine::Element& forgot = theme::Place(panel, "ForgotPassword", kMargin, kFormTop + 236, kColumn, 40);
+  FilledButton(forgot, "¿Has olvidado tu contraseña?", theme::kBackground, theme::kTextDim).onClick.Subscribe([&manager] {
+    manager._FORGOTPWPREVIEW();
+  });
 }
 
 void BuildInfoPanel(engine::Element& content, LoginManager& manager) {
-  engine::Element& panel = Panel(content, "InfoPanel", "Información", manager);
+  engine::Element& panel = Panel(content, "InfoPanel", "Información", "", manager);
   engine::Element& viewport = theme::Fill(panel, "InfoScroll", {kMargin, 16, kMargin, kBarHeight + 16});
   viewport.AddComponent<ui::RectMask>();
   const engine::Rect view = viewport.rect();
   // The text the start sequence sets, measured now so the content is as tall as it is.
-  const float textHeight = MeasureText(panel.screen().runtime(), LoginManager::kInfoText, kInfoFontSize, view.width, true).y;
+  const float textHeight =
+      MeasureText(panel.screen().runtime(), LoginManager::kInfoText, kInfoFontSize, view.width, true).y;
   engine::Element& scrolled = viewport.CreateChild("InfoContent");
   scrolled.SetAnchors({0, 1}, {1, 1});
   scrolled.SetInsets({0, -std::max(view.height, textHeight + 16), 0, 0});
@@ -156,25 +163,23 @@ void BuildInfoPanel(engine::Element& content, LoginManager& manager) {
 }
 
 void BuildRemindForm(engine::Element& content, LoginManager& manager) {
-  engine::Element& panel = Panel(content, "RemindForm", "Recordar contraseña", manager);
-  const float top = kBarHeight + 32;
-  theme::Label(theme::Place(panel, "Intro", kMargin, top, kColumn, 44), "Escribe tu número de teléfono y te enviaremos la contraseña por SMS.",
-               15, theme::kTextDim, {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, true, true});
-  manager.rememberIF = &Field(panel, "RemindPhone", "Número de teléfono", "Ej. 600 111 222", top + 64);
-  ui::Button& remind = FilledButton(theme::Place(panel, "RemindButton", kMargin, top + 160, kColumn, kButtonHeight), "Enviar SMS",
-                                    theme::kAccent, theme::kText);
-  remind.onClick.Subscribe([&manager] { manager._FORGOTPW(); });
-  manager.rememberPwBut = &remind;
+  engine::Element& panel = Panel(content, "RemindForm", "Recordar contraseña",
+                                 "Escribe tu número de teléfono y te enviaremos la contraseña por SMS.", manager);
+  manager.rememberIF = &Field(panel, "RemindPhone", "Número de teléfono", "Ej. 600 111 222", kFormTop);
+  engine::Element& remind = theme::Place(panel, "RemindButton", kMargin, kFormTop + 96, kColumn, kButtonHeight);
+  manager.rememberPwBut = &FilledButton(remind, "Enviar SMS", theme::kAccent, theme::kText);
+  manager.rememberPwBut->onClick.Subscribe([&manager] { manager._FORGOTPW(); });
 }
 
 void BuildSplash(engine::Element& content, LoginManager& manager) {
   engine::Element& splash = theme::Fill(content, "Splash");
   theme::Paint(splash, theme::kBackground);
   const float h = content.rect().height;
-  theme::Label(theme::Place(splash, "ServiceName", kMargin, h * 0.36f, kColumn, 64), "Vitrina", 48, theme::kText, theme::kCentred);
-  ui::Spinner& spinner = theme::Place(splash, "Spinner", kWidth / 2 - 16, h * 0.36f + 96, 32, 32).AddComponent<ui::Spinner>();
+  const float top = h * 0.36f;
+  theme::Label(theme::Place(splash, "ServiceName", kMargin, top, kColumn, 64), "Vitrina", 48, theme::kText, theme::kCentred);
+  ui::Spinner& spinner = theme::Place(splash, "Spinner", kWidth / 2 - 16, top + 96, 32, 32).AddComponent<ui::Spinner>();
   spinner.color = theme::kAccent;
-  theme::Label(theme::Place(splash, "SplashText", kMargin, h * 0.36f + 140, kColumn, 24), "Iniciando sesión…", 15, theme::kTextDim,
+  theme::Label(theme::Place(splash, "SplashText", kMargin, top + 140, kColumn, 24), "Iniciando sesión…", 15, theme::kTextDim,
                theme::kCentred);
   manager.splashScreen = &splash;
 }

@@ -1,22 +1,25 @@
 // The video player on libmpv, against the content host in this process serving the test media
 // on loopback, drawing headless into an offscreen GL ES context (Mesa's software rasteriser):
-//   BM_SetVideo/hls:0|1          VideoPlayerController::SetVideo of the MP4 (0) or the on-demand
-//                                HLS playlist (1) to the ready event (the manual time) and to the
-//                                first frame rendered once the video output is set up for the
-//                                address (mpv's video reconfiguration; first_frame_ms); each load comes
-//                                after a failed one, and one untimed load warms the decoders up;
-//   BM_BareLoad/hls:0|1          beside it, in the same run: a bare libmpv with the same options
-//                                and its own render context, loadfile to file-loaded and to the
-//                                first frame rendered, the loop waiting on mpv's events;
-//   BM_SeekToNextFrame           a paused player seeks 2 s ahead; time to the next frame rendered;
-//   BM_BareSeekToNextFrame       the same on the bare libmpv;
+//   BM_Load/hls:0|1              VideoPlayerController::SetVideo of the MP4 (0) or the on-demand
+//                                HLS playlist (1) to the ready event (ready_ms, the manual time)
+//                                and to the first frame rendered once the video output is set up
+//                                for the address (mpv's video reconfiguration; first_frame_ms),
+//                                beside a bare libmpv with the same options and its own render
+//                                context, loadfile to file-loaded and to the first frame (bare_*),
+//                                its loop waiting on mpv's events; the two take turns, each load
+//                                comes after a failed one, one untimed load warms the decoders up,
+//                                and the figures are medians, with their ratios;
+//   BM_SeekToNextFrame           a paused MP4 seeks 2 s ahead; time to the next frame rendered,
+//                                beside the same on the bare libmpv, taking turns (medians);
 //   BM_FrameCost/paused:0|1      UI-thread CPU time per frame at 60 frames a second with a
 //                                640 x 360 player area, and renders per second against the
 //                                video's 25 frames per second;
 //   BM_BareRenderCost            UI-thread CPU time of one bare mpv_render_context_render at
 //                                640 x 360 while playing;
-//   BM_TenPlays                  resident memory after each of ten plays of the 20 s MP4 through
-//                                SetVideo (each play starts at 0 and seeks to 16 s, then to the end).
+//   BM_TenPlays/bare:0|1         resident memory (rss_mb_N) and the heap in use after each of ten
+//                                plays of the 20 s MP4 (each starts at 0 and seeks to 16 s, then to
+//                                the end), through SetVideo (0) or on a bare libmpv (1), each in a
+//                                fresh process of its own (this program run with --ten-plays).
 // Times are milliseconds.
 
 #include <benchmark/benchmark.h>
@@ -25,17 +28,21 @@
 #include <mpv/render_gl.h>
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,6 +78,12 @@ double ResidentMb() {
   long resident = 0;
   statm >> pages >> resident;
   return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the allocator holds in use (freed memory it keeps is not counted).
+double HeapInUseMb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // The one GL context and the media host of the run.
@@ -159,7 +172,8 @@ class BareMpv {
     mpv_ = mpv_create();
     for (auto [name, value] : {std::pair{"vo", "libmpv"}, {"ao", "null"}, {"pause", "yes"}, {"idle", "yes"},
                                {"config", "no"}, {"load-scripts", "no"}, {"terminal", "no"}, {"ytdl", "no"},
-                               {"gpu-hwdec-interop", "no"}, {"hwdec", "no"}}) {
+                               {"gpu-hwdec-interop", "no"}, {"hwdec", "no"},
+                               {"vd-queue-enable", "yes"}, {"ad-queue-enable", "yes"}}) {
       mpv_set_option_string(mpv_, name, value);
     }
     mpv_initialize(mpv_);
@@ -191,14 +205,15 @@ class BareMpv {
     args.push_back(nullptr);
     mpv_command_async(mpv_, 0, args.data());
   }
-  // Waits on mpv's events (and renders what is due) until event `id` arrives.
-  bool RunUntilEvent(mpv_event_id id, const std::function<void()>& each = [] {}, double timeout_ms = 30000) {
+  // Waits on mpv's events (and renders what is due) until event `id` arrives and `accept`, when
+  // given, takes it.
+  bool RunUntilEvent(mpv_event_id id, const std::function<bool(const mpv_event&)>& accept = nullptr,
+                     double timeout_ms = 30000) {
     const auto start = Clock::now();
     while (Ms(Clock::now() - start) < timeout_ms) {
       RenderIfDue();
-      each();
       mpv_event* event = mpv_wait_event(mpv_, 0.001);
-      if (event->event_id == id) return true;
+      if (event->event_id == id && (!accept || accept(*event))) return true;
     }
     return false;
   }
@@ -245,100 +260,143 @@ class BareMpv {
   double render_cpu_ms_ = 0;
 };
 
-void BM_SetVideo(benchmark::State& state) {
+std::function<bool(const mpv_event&)> EndedFor(mpv_end_file_reason reason) {
+  return [reason](const mpv_event& e) { return static_cast<const mpv_event_end_file*>(e.data)->reason == reason; };
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Times of one load, from the request: to ready (file-loaded for the bare side) and to the first
+// frame rendered once the video output is set up for the address.
+struct LoadTimes {
+  double ready_ms = -1;
+  double frame_ms = -1;
+};
+
+LoadTimes LoadThroughSetVideo(PlayerScreen& screen, const std::string& url) {
+  screen.controller().SetVideo(World::Get().Url("missing.mp4"));  // a different address first
+  screen.RunUntil([&] { return screen.controller().state() == VideoState::Error; });
+  LoadTimes times;
+  const auto start = Clock::now();
+  screen.controller().SetVideo(url);
+  if (!screen.RunUntil([&] {
+        if (times.frame_ms < 0 && screen.player().framesOfCurrentAddress() > 0) times.frame_ms = Ms(Clock::now() - start);
+        return screen.controller().state() == VideoState::Perpared;
+      })) {
+    return {};
+  }
+  times.ready_ms = Ms(Clock::now() - start);
+  if (times.frame_ms < 0 && screen.RunUntil([&] { return screen.player().framesOfCurrentAddress() > 0; })) {
+    times.frame_ms = Ms(Clock::now() - start);
+  }
+  return times;
+}
+
+LoadTimes LoadOnBareMpv(BareMpv& mpv, const std::string& url) {
+  const std::string missing = World::Get().Url("missing.mp4");
+  mpv.Command({"loadfile", missing.c_str(), "replace"});
+  // Until the missing address has failed, as SetVideo's side waits for its error.
+  mpv.RunUntilEvent(MPV_EVENT_END_FILE, EndedFor(MPV_END_FILE_REASON_ERROR));
+  LoadTimes times;
+  const auto start = Clock::now();
+  mpv.Command({"loadfile", url.c_str(), "replace"});
+  if (!mpv.RunUntilEvent(MPV_EVENT_FILE_LOADED)) return {};
+  times.ready_ms = Ms(Clock::now() - start);
+  if (mpv.RunUntilEvent(MPV_EVENT_VIDEO_RECONFIG) && mpv.RunUntilFrame()) times.frame_ms = Ms(Clock::now() - start);
+  return times;
+}
+
+// SetVideo and the bare libmpv take turns, the side going first alternating, so that both meet
+// the same load of the machine; the counters are medians.
+void BM_Load(benchmark::State& state) {
   PlayerScreen screen;
+  BareMpv mpv;
   const std::string url = World::Get().Url(MediaName(static_cast<int>(state.range(0))));
-  // One load first, so neither side counts its decoders' first start.
+  // One load first on each side, so neither counts its decoders' first start.
   screen.controller().SetVideo(url);
   screen.RunUntil([&] { return screen.controller().state() == VideoState::Perpared; });
-  double first_frame = 0;
-  for (auto _ : state) {
-    screen.controller().SetVideo(World::Get().Url("missing.mp4"));  // a different address first
-    screen.RunUntil([&] { return screen.controller().state() == VideoState::Error; });
-    const auto start = Clock::now();
-    screen.controller().SetVideo(url);
-    std::optional<Clock::time_point> frame;
-    if (!screen.RunUntil([&] {
-          if (!frame && screen.player().framesOfCurrentAddress() > 0) frame = Clock::now();
-          return screen.controller().state() == VideoState::Perpared;
-        })) {
-      state.SkipWithError("not ready");
-      return;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (!frame) screen.RunUntil([&] { return screen.player().framesOfCurrentAddress() > 0; });
-    first_frame += Ms(frame.value_or(Clock::now()) - start);
-  }
-  state.counters["first_frame_ms"] = first_frame / state.iterations();
-}
-BENCHMARK(BM_SetVideo)->Arg(0)->Arg(1)->ArgName("hls")->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_BareLoad(benchmark::State& state) {
-  BareMpv mpv;
-  const std::string url = World::Get().Url(MediaName(static_cast<int>(state.range(0))));
-  const std::string missing = World::Get().Url("missing.mp4");
   mpv.Command({"loadfile", url.c_str(), "replace"});
   mpv.RunUntilEvent(MPV_EVENT_FILE_LOADED);
-  double first_frame = 0;
+  std::vector<double> ready, frame, bare_ready, bare_frame;
   for (auto _ : state) {
-    mpv.Command({"loadfile", missing.c_str(), "replace"});
-    mpv.RunUntilEvent(MPV_EVENT_END_FILE);
-    const auto start = Clock::now();
-    mpv.Command({"loadfile", url.c_str(), "replace"});
-    if (!mpv.RunUntilEvent(MPV_EVENT_FILE_LOADED)) {
-      state.SkipWithError("not loaded");
+    LoadTimes ours;
+    LoadTimes bare;
+    if (ready.size() % 2 == 0) {
+      ours = LoadThroughSetVideo(screen, url);
+      bare = LoadOnBareMpv(mpv, url);
+    } else {
+      bare = LoadOnBareMpv(mpv, url);
+      ours = LoadThroughSetVideo(screen, url);
+    }
+    if (ours.ready_ms < 0 || ours.frame_ms < 0 || bare.ready_ms < 0 || bare.frame_ms < 0) {
+      state.SkipWithError("a load did not reach its first frame");
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    // The first frame rendered once the video output is set up for the file.
-    mpv.RunUntilEvent(MPV_EVENT_VIDEO_RECONFIG);
-    mpv.RunUntilFrame();
-    first_frame += Ms(Clock::now() - start);
+    state.SetIterationTime(ours.ready_ms / 1000);
+    ready.push_back(ours.ready_ms);
+    frame.push_back(ours.frame_ms);
+    bare_ready.push_back(bare.ready_ms);
+    bare_frame.push_back(bare.frame_ms);
   }
-  state.counters["first_frame_ms"] = first_frame / state.iterations();
+  state.counters["ready_ms"] = Median(ready);
+  state.counters["bare_loaded_ms"] = Median(bare_ready);
+  state.counters["ready_ratio"] = Median(ready) / Median(bare_ready);
+  state.counters["first_frame_ms"] = Median(frame);
+  state.counters["bare_first_frame_ms"] = Median(bare_frame);
+  state.counters["first_frame_ratio"] = Median(frame) / Median(bare_frame);
 }
-BENCHMARK(BM_BareLoad)->Arg(0)->Arg(1)->ArgName("hls")->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->ArgName("hls")->Iterations(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A paused MP4 seeks 2 s ahead (an odd second, between keyframes) on each side in turn; time to
+// the next frame rendered.
 void BM_SeekToNextFrame(benchmark::State& state) {
   PlayerScreen screen;
-  screen.controller().SetVideo(World::Get().Url("video.mp4"));
-  screen.RunUntil([&] { return screen.controller().state() == VideoState::Perpared; });
-  screen.RunUntil([&] { return screen.player().renderCount() > 0; });
-  int target = 1000;
-  for (auto _ : state) {
-    target = (target + 2000) % 18000;
-    const long long renders = screen.player().renderCount();
-    const auto start = Clock::now();
-    screen.player().Seek(target);
-    if (!screen.RunUntil([&] { return screen.player().renderCount() > renders; })) {
-      state.SkipWithError("no frame");
-      return;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-}
-BENCHMARK(BM_SeekToNextFrame)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_BareSeekToNextFrame(benchmark::State& state) {
   BareMpv mpv;
   const std::string url = World::Get().Url("video.mp4");
+  screen.controller().SetVideo(url);
+  screen.RunUntil([&] { return screen.controller().state() == VideoState::Perpared; });
+  screen.RunUntil([&] { return screen.player().renderCount() > 0; });
   mpv.Command({"loadfile", url.c_str(), "replace"});
   mpv.RunUntilEvent(MPV_EVENT_FILE_LOADED);
   mpv.RunUntilFrame();
-  int target = 1000;
-  for (auto _ : state) {
-    target = (target + 2000) % 18000;
+  auto ours = [&](int target) {
+    const long long renders = screen.player().renderCount();
+    const auto start = Clock::now();
+    screen.player().Seek(target);
+    return screen.RunUntil([&] { return screen.player().renderCount() > renders; }) ? Ms(Clock::now() - start) : -1;
+  };
+  auto bare = [&](int target) {
     const std::string seconds = std::to_string(target / 1000.0);
     const auto start = Clock::now();
     mpv.Command({"seek", seconds.c_str(), "absolute"});
-    if (!mpv.RunUntilFrame()) {
+    return mpv.RunUntilFrame() ? Ms(Clock::now() - start) : -1;
+  };
+  std::vector<double> times, bare_times;
+  int target = 1000;
+  for (auto _ : state) {
+    target = (target + 2000) % 18000;
+    const bool ours_first = times.size() % 2 == 0;
+    const double first = ours_first ? ours(target) : bare(target);
+    const double second = ours_first ? bare(target) : ours(target);
+    const double mine = ours_first ? first : second;
+    const double theirs = ours_first ? second : first;
+    if (mine < 0 || theirs < 0) {
       state.SkipWithError("no frame");
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.SetIterationTime(mine / 1000);
+    times.push_back(mine);
+    bare_times.push_back(theirs);
   }
+  state.counters["seek_ms"] = Median(times);
+  state.counters["bare_seek_ms"] = Median(bare_times);
+  state.counters["seek_ratio"] = Median(times) / Median(bare_times);
 }
-BENCHMARK(BM_BareSeekToNextFrame)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekToNextFrame)->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameCost(benchmark::State& state) {
   const bool playing = state.range(0) == 0;
@@ -384,33 +442,88 @@ void BM_BareRenderCost(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRenderCost)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_TenPlays(benchmark::State& state) {
-  PlayerScreen screen;
-  for (auto _ : state) {
-    std::vector<double> rss;
+// Ten plays in this process, through SetVideo or on a bare libmpv; after each, one line
+// "RSS_MB HEAP_MB" on standard output. False when a play did not end.
+bool TenPlays(bool bare) {
+  const std::string url = World::Get().Url("video.mp4");
+  auto report = [] { std::printf("%.2f %.2f\n", ResidentMb(), HeapInUseMb()); };
+  if (bare) {
+    BareMpv mpv;
     for (int play = 0; play < 10; ++play) {
-      screen.controller().SetVideo(World::Get().Url("video.mp4"));
-      screen.RunUntil([&] { return screen.controller().state() == VideoState::Perpared; });
-      screen.controller().Play();
-      screen.RunUntil([] { return false; }, 500);
-      screen.player().Seek(16000);
-      if (!screen.RunUntil([&] { return screen.controller().state() == VideoState::Ended; })) {
-        state.SkipWithError("did not end");
-        return;
-      }
-      rss.push_back(ResidentMb());
+      mpv.Command({"set", "pause", "yes"});
+      mpv.Command({"loadfile", url.c_str(), "replace"});
+      mpv.RunUntilEvent(MPV_EVENT_FILE_LOADED);
+      mpv.Command({"set", "pause", "no"});
+      for (const auto start = Clock::now(); Ms(Clock::now() - start) < 500;) mpv.RunUntilFrame(100);
+      mpv.Command({"seek", "16", "absolute"});
+      if (!mpv.RunUntilEvent(MPV_EVENT_END_FILE, EndedFor(MPV_END_FILE_REASON_EOF))) return false;
+      report();
+    }
+    return true;
+  }
+  PlayerScreen screen;
+  for (int play = 0; play < 10; ++play) {
+    screen.controller().SetVideo(url);
+    screen.RunUntil([&] { return screen.controller().state() == VideoState::Perpared; });
+    screen.controller().Play();
+    screen.RunUntil([] { return false; }, 500);
+    screen.player().Seek(16000);
+    if (!screen.RunUntil([&] { return screen.controller().state() == VideoState::Ended; })) return false;
+    report();
+  }
+  return true;
+}
+
+void BM_TenPlays(benchmark::State& state) {
+  const bool bare = state.range(0) != 0;
+  for (auto _ : state) {
+    // A process of its own, so that neither side starts from what the other left in the allocator.
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string flag = "--ten-plays";
+    std::string side = bare ? "bare" : "ours";
+    char* argv[] = {self.data(), flag.data(), side.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 1;
+    if (spawned == 0) waitpid(child, &status, 0);
+    std::vector<double> rss, heap;
+    std::istringstream lines(text);
+    for (double r, h; lines >> r >> h;) {
+      rss.push_back(r);
+      heap.push_back(h);
+    }
+    if (spawned != 0 || status != 0 || rss.size() != 10) {
+      state.SkipWithError("the ten plays did not end");
+      return;
     }
     for (int play = 0; play < 10; ++play) state.counters["rss_mb_" + std::to_string(play + 1)] = rss[play];
     state.counters["growth_after_first_mb"] = rss.back() - rss.front();
+    state.counters["heap_growth_after_first_mb"] = heap.back() - heap.front();
   }
 }
-BENCHMARK(BM_TenPlays)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenPlays)->Arg(0)->Arg(1)->ArgName("bare")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // mpv's error lines of the deliberate missing address are not figures.
   engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  if (argc == 3 && std::string_view(argv[1]) == "--ten-plays") return TenPlays(std::string_view(argv[2]) == "bare") ? 0 : 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

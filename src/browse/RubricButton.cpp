@@ -30,6 +30,9 @@ void RubricButton::_OnPressed(bool b) {
   if (menu == nullptr) return;
   if (auto* scroller = menu->element().GetComponent<ScrollerController>(); scroller != nullptr && rubricId != scroller->idActual) {
     scroller->ChangeRubrik(rubricId, soyDrawer);
+    // A button chosen in the bar may be partly scrolled out of it: bring it wholly in (a drawer
+    // choice has RefreshToggles do so).
+    if (!soyDrawer && scroller->rubricsS != nullptr) scroller->rubricsS->ShowButton(rubricId);
   }
   if (soyDrawer && menu->nav != nullptr) menu->nav->Back();
   if (SoundManager* sounds = SoundManager::instance()) sounds->PlaySound(0);

@@ -26,7 +26,8 @@ class RubricButton : public engine::Component {
   // Label, rubric and which list the button belongs to.
   void SetData(const Rubric& r, bool draw);
   // The toggle went on (b true) by the user's hand: the main menu's video list changes to this
-  // rubric when it is not the current one; a drawer button then closes the drawer; sound 0. Changes
+  // rubric when it is not the current one, and the bar scrolls to the chosen button; a drawer
+  // button then closes the drawer; sound 0. Changes
   // made while the selector itself sets toggles (RubricSelector::refreshing) are ignored.
   void _OnPressed(bool b);
 

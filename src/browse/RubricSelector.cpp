@@ -124,13 +124,23 @@ void RubricSelector::ScrollTo(const engine::Element& button) {
   scroll->SetHorizontalNormalizedPosition(std::clamp(offset / range, 0.0f, 1.0f));
 }
 
+void RubricSelector::ShowButton(int rubricId) {
+  if (scroll == nullptr) return;
+  for (const RubricButton* button : rubricButtons) {
+    if (button->rubricId == rubricId) {
+      ScrollTo(button->element());
+      return;
+    }
+  }
+}
+
 void RubricSelector::RefreshToggles(int idActual) {
   refreshing = true;
   for (RubricButton* button : rubricButtons) {
     if (button->rubricId != idActual || button->toggle == nullptr) continue;
     button->toggle->SetIsOn(true);
-    if (scroll != nullptr) ScrollTo(button->element());
   }
+  ShowButton(idActual);
   for (RubricButton* button : rubricButtons) {
     if (button->rubricId != idActual && button->toggle != nullptr) button->toggle->SetIsOn(false);
   }

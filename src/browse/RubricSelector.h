@@ -50,10 +50,12 @@ class RubricSelector : public engine::Component {
   void AddTVRub();
   // Appends one button for `r` to each set.
   void AddRubric(const Rubric& r);
-  // Switches on the bar button of `idActual`, every other one off, and scrolls the bar so that the
-  // button is centred where the bar's ends allow (wholly shown unless wider than the bar; a bar that
-  // fits does not scroll). The drawer's toggles are left as they are.
+  // Switches on the bar button of `idActual`, every other one off, and scrolls the bar to it as
+  // ShowButton does. The drawer's toggles are left as they are.
   void RefreshToggles(int idActual);
+  // Scrolls the bar so that the button of `rubricId` is centred where the bar's ends allow: wholly
+  // shown unless wider than the bar; a bar that fits does not scroll. No button: nothing moves.
+  void ShowButton(int rubricId);
 
  private:
   void Arrange();

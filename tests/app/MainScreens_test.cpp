@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "account/PlayerData.h"
 #include "app/AppScreensFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "support/StoredSettings.h"
 
 namespace vitrina {
 namespace {
@@ -106,6 +109,30 @@ TEST_F(MainScreensTest, WithoutTheHostTheStoredCatalogueShowsAtOnceUnderTheOffli
   EXPECT_TRUE(offline.Visible("Cover"));
   EXPECT_EQ(offline.One("CoverText").at("text").as_string(), "Sin conexión: catálogo guardado");
   EXPECT_TRUE(offline.Visible("Cell 0"));
+}
+
+TEST_F(MainScreensTest, TheDrawersAccountRowsOpenTheContactPageTheTermsAndTheLoginScreen) {
+  WriteSettings({{"web_host", "https://web.vitrina.test"}});
+  const std::string script =
+      "wait 10\ntap-name DrawerButton\nwait 30\ntap-name Contacto\nwait 40\ndump " + DumpPath("contact.json") + "\n"
+      "tap-name PushToggle\nwait 5\ndump " + DumpPath("switched.json") + "\nback\nwait 30\n"
+      "tap-name DrawerButton\nwait 30\ntap-name Condiciones\nwait 30\n"
+      "tap-name DrawerButton\nwait 30\ntap-name Iniciar sesión\nwait 30\ndump " + DumpPath("login.json") + "\n";
+  engine::LogCapture log;
+  ASSERT_EQ(Run(script), 0);
+
+  const Dump contact(dir / "contact.json");
+  EXPECT_TRUE(contact.Visible("ContactPage"));
+  EXPECT_EQ(contact.Text("Version"), "1.0.0");
+  EXPECT_TRUE(contact.One("PushToggle").at("on").as_bool());  // on until switched off
+  EXPECT_FALSE(Dump(dir / "switched.json").One("PushToggle").at("on").as_bool());
+  EXPECT_EQ(log.Count("Open address (no desktop to open it on): https://web.vitrina.test/condiciones"), 1);
+  const Dump login(dir / "login.json");
+  EXPECT_TRUE(login.Visible("LoginContent"));
+  EXPECT_TRUE(login.Visible("AlreadyRegistered"));
+  engine::Runtime runtime;
+  testing::UseStoredSettings(runtime, DataPath());
+  EXPECT_FALSE(PlayerData::PushNotificationsEnabled());
 }
 
 }  // namespace

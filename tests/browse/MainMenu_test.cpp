@@ -111,6 +111,22 @@ TEST_F(MainMenuTest, RefreshTogglesScrollsTheChosenButtonWhollyIntoTheBar) {
   EXPECT_FALSE(RubricSelector::refreshing);
 }
 
+TEST_F(MainMenuTest, AButtonChosenInTheBarIsScrolledWhollyIntoIt) {
+  // Eight buttons of 200 in a bar of 720; the user has dragged the bar so that the last one is
+  // half out at the right edge, and taps it.
+  std::vector<std::pair<int, std::string>> rubrics;
+  for (int i = 0; i < 8; ++i) rubrics.push_back({100 + i, "R" + std::to_string(i)});
+  Fill(rubrics, std::vector<int>(8, 1));
+  bar->SetHorizontalNormalizedPosition(780.0f / 880);
+  BarButton(7)->toggle->SetIsOn(true);
+  EXPECT_EQ(scroller->idActual, 107);
+  EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), 1);
+
+  BarButton(2)->toggle->SetIsOn(true);  // centre 500 at the bar's 360
+  EXPECT_EQ(scroller->idActual, 102);
+  EXPECT_NEAR(bar->horizontalNormalizedPosition(), 140.0f / 880, 1e-5);
+}
+
 TEST_F(MainMenuTest, TheLiveRubricShowsItsPanelAndKeepsTheVideosUntilAnotherRubricIsChosen) {
   Fill(kRubrics, kVideos);
   Step();

@@ -3,28 +3,17 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
+
+#include "digit-font/DigitFont.h"
 
 namespace vitrina::contenthost {
 
 namespace {
 
-// Digits 0-9 in a 5 x 7 grid, one row a byte, the leftmost column in bit 4.
-constexpr std::array<std::array<std::uint8_t, 7>, 10> kDigits = {{
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
-    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
-    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},
-    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},
-    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
-    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
-}};
+using digitfont::DigitFont;
 
 struct Rgb {
   int r, g, b;
@@ -78,30 +67,21 @@ std::string CoverPicture::Jpeg(int width, int height, std::string_view number) {
     }
   }
   if (!digits.empty()) {
-    // Glyph cells of 6 x 7 (a column of space after each digit), fitting 80% of the width and
-    // 40% of the height, in white with a dark shadow.
-    const int columns = static_cast<int>(digits.size()) * 6 - 1;
-    const int scale = std::max(1, std::min(width * 8 / 10 / columns, height * 4 / 10 / 7));
+    // Digits fitting 80% of the width and 40% of the height, in white with a dark shadow.
+    const int columns = DigitFont::Width(static_cast<int>(digits.size()));
+    const int scale = std::max(1, std::min(width * 8 / 10 / columns, height * 4 / 10 / DigitFont::kRows));
     const int left = (width - columns * scale) / 2;
-    const int top = (height - 7 * scale) / 2;
+    const int top = (height - DigitFont::kRows * scale) / 2;
     const int shadow = std::max(1, scale / 4);
     for (const auto& [offset, value] : {std::pair{shadow, 20}, std::pair{0, 250}}) {
-      for (std::size_t d = 0; d < digits.size(); ++d) {
-        const auto& glyph = kDigits[static_cast<std::size_t>(digits[d] - '0')];
-        for (int row = 0; row < 7; ++row) {
-          for (int col = 0; col < 5; ++col) {
-            if ((glyph[static_cast<std::size_t>(row)] >> (4 - col) & 1) == 0) continue;
-            const int x0 = left + (static_cast<int>(d) * 6 + col) * scale + offset;
-            const int y0 = top + row * scale + offset;
-            for (int y = std::max(0, y0); y < std::min(height, y0 + scale); ++y) {
-              for (int x = std::max(0, x0); x < std::min(width, x0 + scale); ++x) {
-                std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
-                pixel[0] = pixel[1] = pixel[2] = static_cast<std::uint8_t>(value);
-              }
-            }
+      DigitFont::Draw(digits, left + offset, top + offset, scale, [&, value = value](int x0, int y0) {
+        for (int y = std::max(0, y0); y < std::min(height, y0 + scale); ++y) {
+          for (int x = std::max(0, x0); x < std::min(width, x0 + scale); ++x) {
+            std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+            pixel[0] = pixel[1] = pixel[2] = static_cast<std::uint8_t>(value);
           }
         }
-      }
+      });
     }
   }
   std::string jpeg;

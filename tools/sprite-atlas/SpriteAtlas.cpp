@@ -9,25 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "digit-font/DigitFont.h"
 #include "images/LocalSpriteAtlas.h"
 
 namespace {
 
 using vitrina::LocalSpriteAtlas;
+using vitrina::digitfont::DigitFont;
 
-// Digits 0-9 in a 5 x 7 grid, one row a byte, the leftmost column in bit 4.
-constexpr std::array<std::array<std::uint8_t, 7>, 10> kDigits = {{
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
-    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
-    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},
-    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},
-    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
-    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
-}};
 constexpr int kScale = 3;
 constexpr int kFrame = 3;
 
@@ -70,20 +59,10 @@ void DrawCell(Canvas& canvas, int n) {
   canvas.Fill(x0, y0, cell, cell, Colour(n, 110));
   canvas.Fill(x0 + kFrame, y0 + kFrame, cell - 2 * kFrame, cell - 2 * kFrame, Colour(n, 210));
   const std::string digits = std::to_string(n);
-  const int width = static_cast<int>(digits.size()) * 6 * kScale - kScale;
-  int x = x0 + (cell - width) / 2;
-  const int y = y0 + (cell - 7 * kScale) / 2;
-  for (const char d : digits) {
-    const auto& glyph = kDigits[static_cast<std::size_t>(d - '0')];
-    for (int row = 0; row < 7; ++row) {
-      for (int col = 0; col < 5; ++col) {
-        if (glyph[static_cast<std::size_t>(row)] & (0x10 >> col)) {
-          canvas.Fill(x + col * kScale, y + row * kScale, kScale, kScale, {255, 255, 255});
-        }
-      }
-    }
-    x += 6 * kScale;
-  }
+  const int width = DigitFont::Width(static_cast<int>(digits.size())) * kScale;
+  const int x = x0 + (cell - width) / 2;
+  const int y = y0 + (cell - DigitFont::kRows * kScale) / 2;
+  DigitFont::Draw(digits, x, y, kScale, [&](int cx, int cy) { canvas.Fill(cx, cy, kScale, kScale, {255, 255, 255}); });
 }
 
 }  // namespace

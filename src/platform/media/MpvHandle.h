@@ -14,7 +14,8 @@ class MpvHandle {
  public:
   using Options = std::vector<std::pair<std::string, std::string>>;
 
-  // Creates a core, sets `options` before initialising it, and initialises it.
+  // Creates a core, sets `options` before initialising it, and initialises it. The first core
+  // fixes the process's mmap threshold, so that memory stays flat from one play to the next.
   // Throws std::runtime_error naming the option or step that failed.
   explicit MpvHandle(const Options& options);
   ~MpvHandle();

@@ -88,6 +88,10 @@ void VideoPlayer::MakeCore() {
       {"gpu-hwdec-interop", "no"},
       {"hwdec", "no"},
       {"audio-display", "no"},
+      // Decoding on threads of their own keeps mpv's core free to answer at once: otherwise the
+      // duration asked for at file-loaded waits behind the decoding of the first frames.
+      {"vd-queue-enable", "yes"},
+      {"ad-queue-enable", "yes"},
   };
   if (!sound) options.emplace_back("ao", "null");
 
@@ -272,6 +276,10 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
     }
     case MPV_EVENT_PLAYBACK_RESTART:
       seeking_ = false;
+      // mpv counts the first frame after a load or a seek as shown even when this thread did not
+      // render it within mpv's 0.2 s (a busy frame): it then keeps it as the current frame and
+      // reports no new one, so a paused video would stay without its picture. Drawn once more.
+      redraw_ = true;
       break;
     case MPV_EVENT_VIDEO_RECONFIG:
       // The video output is set up for the address: what was rendered before showed an older frame.
@@ -334,9 +342,10 @@ void VideoPlayer::RenderIfDue() {
   if (!render_) return;
   const bool due = wakeups_->frame_due.exchange(false);
   const std::uint64_t flags = due ? mpv_render_context_update(render_->get()) : 0;
-  if ((flags & MPV_RENDER_UPDATE_FRAME) == 0 && !refit_) return;
+  if ((flags & MPV_RENDER_UPDATE_FRAME) == 0 && !refit_ && !redraw_) return;
   if (refit_) fit_to_area_ = TargetSize(fit_width_, fit_height_);
   refit_ = false;
+  redraw_ = false;
 
   if (GlContext* gl = runtime().Service<GlContext>(); gl == nullptr || !gl->MakeCurrent()) return;
   const int width = fit_width_;

@@ -118,6 +118,7 @@ class VideoPlayer : public engine::Component {
   bool stopped_ = true;
   bool seeking_ = false;
   bool refit_ = true;  // the frame size is taken again from the area at the next render
+  bool redraw_ = false;  // the current frame is rendered at the next frame even if mpv has no new one
   int fit_width_ = 0;
   int fit_height_ = 0;
   bool fit_to_area_ = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content-host/MediaRoutes.h"
@@ -114,6 +115,23 @@ TEST_F(VideoPlayerTest, AnMp4OverHttpIsReadyPausedWithItsDurationAndItsFirstFram
   ASSERT_EQ(reference.size(), 640u * 360 * 4);
   EXPECT_LT(MeanDifference(pixels, 60, reference), 6.0);
   EXPECT_GT(MeanDifference(pixels, 0, reference), 20.0) << "a frame upside down or shifted would not match";
+}
+
+// A frame loop too busy to render within mpv's 0.2 s when the first frame comes: mpv counts it
+// shown and reports no new frame, and the paused picture must still get it.
+TEST_F(VideoPlayerTest, AFirstFrameThatCameWhileTheLoopWasBusyIsStillDrawn) {
+  RunFramesFor(runtime, 200ms);
+  const long long before = player->renderCount();
+  player->Load(media.Url("video.mp4"));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->framesOfCurrentAddress() > 0; }, 5s));
+  EXPECT_GT(player->renderCount(), before);
+  const VideoFramebuffer* fb = player->framebuffer();
+  const std::vector<std::uint8_t> pixels = gl->ReadPixels(fb->framebuffer(), 640, 480);
+  const std::vector<std::uint8_t> reference = FfmpegFirstFrame();
+  ASSERT_EQ(reference.size(), 640u * 360 * 4);
+  EXPECT_LT(MeanDifference(pixels, 60, reference), 6.0);
 }
 
 TEST_F(VideoPlayerTest, PlayingAdvancesTheClockAndRendersAtTheVideosRateNotTheFrameLoops) {
