@@ -5,11 +5,16 @@
 //                        parsed by plain Boost.JSON while they arrive, with no mapping, then one
 //                        plain prepared INSERT per item binding the texts as received, in one
 //                        transaction; the download alone is reported beside it;
+//   BM_PacedRefresh/N    the same refresh under the app's real frame pacing (60 frames a second):
+//                        its wall time, frames, and how many frames after its last slice of store
+//                        work (writes or clean-ups, at the write budget) its end is announced;
 //   BM_UnchangedRefresh  a refresh that finds nothing changed (one request);
 //   BM_BareRoundTrip     one GET of the category list through the same HTTP client and frame loop.
-// Counters are milliseconds; cpu_ms is this process's user and system time, every thread.
-// The frame loop steps as soon as a completion is posted (unpaced), so frame pacing adds nothing
-// to the wall times.
+// Counters are milliseconds; cpu_ms is this process's user and system time, every thread;
+// longest_step_cpu_ms is the UI thread's own CPU time in its longest step (the wall time of a step
+// also counts the time the thread waited for a core on a loaded machine).
+// Unless paced, the frame loop steps as soon as a completion is posted, so frame pacing adds
+// nothing to the wall times.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -18,6 +23,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +42,7 @@
 
 #include "catalogue/API.h"
 #include "catalogue/BBDD.h"
+#include "catalogue/Refresher.h"
 #include "catalogue/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -55,6 +63,13 @@ const std::vector<std::string> kShown = {"59281", "59251", "59227", "59219", "59
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The calling thread's CPU time so far, in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // This process's CPU time so far (user and system, every thread), in milliseconds.
 double CpuMs() {
@@ -142,6 +157,8 @@ struct RefreshRun {
   double wallMs = 0;
   double cpuMs = 0;
   double longestStepMs = 0;
+  double longestStepCpuMs = 0;
+  long long framesAfterLastSlice = 0;
   double firstStepMs = 0;
   double uiMs = 0;  // every step after the first
   int frames = 0;
@@ -149,7 +166,8 @@ struct RefreshRun {
   bool success = false;
 };
 
-RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& address) {
+// With `paced`, the frames run on the real clock at the app's frame rate (Runtime::RunRealtime).
+RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& address, bool paced = false) {
   RefreshRun run;
   const double cpu = CpuMs();
   const Clock::time_point start = Clock::now();
@@ -166,7 +184,14 @@ RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& ad
     runtime.SetService(settings);
     runtime.SetService(std::make_shared<net::HttpClient>(runtime.mainThread()));
 
-    API::OnRefreshCompleted.Subscribe([&run](bool ok) { run.success = ok; }, &run);
+    API::OnRefreshCompleted.Subscribe(
+        [&run, &runtime](bool ok) {
+          run.success = ok;
+          if (const Refresher* refresher = Refresher::Find(); refresher != nullptr && refresher->lastSliceFrame() >= 0) {
+            run.framesAfterLastSlice = runtime.time().frameCount() - refresher->lastSliceFrame();
+          }
+        },
+        &run);
     // The first step: the creation steps (opening the store) and the start steps of the first
     // frame (the version step, the category list request).
     Clock::time_point step = Clock::now();
@@ -177,15 +202,31 @@ RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& ad
     });
     runtime.Step();
     run.firstStepMs = Milliseconds(Clock::now() - step);
-    while (API::fetching) {
-      runtime.mainThread().WaitForPost(std::chrono::milliseconds(5));
+    const auto frame = [&] {
       step = Clock::now();
+      const double cpuBefore = ThreadCpuMs();
       runtime.Step();
       const double ms = Milliseconds(Clock::now() - step);
       run.longestStepMs = std::max(run.longestStepMs, ms);
+      run.longestStepCpuMs = std::max(run.longestStepCpuMs, ThreadCpuMs() - cpuBefore);
       run.uiMs += ms;
       run.slowSteps += ms > kFrameMs ? 1 : 0;
       ++run.frames;
+    };
+    if (paced) {
+      // RunRealtime's pacing, with every step timed as above.
+      const auto length = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / std::max(runtime.screenSettings().targetFrameRate, 1)));
+      for (Clock::time_point next = Clock::now() + length; API::fetching; next += length) {
+        std::this_thread::sleep_until(next);
+        if (Clock::now() > next + length) next = Clock::now();
+        frame();
+      }
+    } else {
+      while (API::fetching) {
+        runtime.mainThread().WaitForPost(std::chrono::milliseconds(5));
+        frame();
+      }
     }
     run.wallMs = Milliseconds(Clock::now() - start);
   }
@@ -336,7 +377,7 @@ double Median(std::vector<double> values) {
 void BM_FullRefresh(benchmark::State& state) {
   Quiet();
   const HostProcess& host = Host(static_cast<int>(state.range(0)));
-  std::vector<double> wall, cpu, longest, first, floor, download;
+  std::vector<double> wall, cpu, longest, longestCpu, first, floor, download;
   int slow = 0, frames = 0;
   for (auto _ : state) {
     ScratchFolder folder;
@@ -345,6 +386,7 @@ void BM_FullRefresh(benchmark::State& state) {
     wall.push_back(run.wallMs);
     cpu.push_back(run.cpuMs);
     longest.push_back(run.longestStepMs);
+    longestCpu.push_back(run.longestStepCpuMs);
     first.push_back(run.firstStepMs);
     slow += run.slowSteps;
     frames += run.frames;
@@ -361,11 +403,38 @@ void BM_FullRefresh(benchmark::State& state) {
   state.counters["first_step_ms"] = Median(first);
   state.counters["longest_step_ms"] = *std::max_element(longest.begin(), longest.end());
   state.counters["median_longest_step_ms"] = Median(longest);
+  state.counters["longest_step_cpu_ms"] = *std::max_element(longestCpu.begin(), longestCpu.end());
   state.counters["steps_over_16ms"] = slow / n;
   state.counters["frames"] = frames / n;
 }
 BENCHMARK(BM_FullRefresh)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullRefresh)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRefresh)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PacedRefresh(benchmark::State& state) {
+  Quiet();
+  const HostProcess& host = Host(static_cast<int>(state.range(0)));
+  std::vector<double> wall, longest, longestCpu, after, frames;
+  for (auto _ : state) {
+    ScratchFolder folder;
+    const RefreshRun run = RunRefresh(folder.path(), host.address(), true);
+    if (!run.success) state.SkipWithError("the refresh failed");
+    wall.push_back(run.wallMs);
+    longest.push_back(run.longestStepMs);
+    longestCpu.push_back(run.longestStepCpuMs);
+    after.push_back(static_cast<double>(run.framesAfterLastSlice));
+    frames.push_back(run.frames);
+  }
+  state.counters["refresh_ms"] = Median(wall);
+  state.counters["frames"] = Median(frames);
+  state.counters["frames_after_last_slice"] = *std::max_element(after.begin(), after.end());
+  state.counters["frames_after_last_slice_goal"] = 3;
+  state.counters["longest_step_ms"] = *std::max_element(longest.begin(), longest.end());
+  state.counters["longest_step_cpu_ms"] = *std::max_element(longestCpu.begin(), longestCpu.end());
+}
+BENCHMARK(BM_PacedRefresh)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PacedRefresh)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PacedRefresh)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnchangedRefresh(benchmark::State& state) {
   Quiet();

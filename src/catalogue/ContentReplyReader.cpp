@@ -240,7 +240,8 @@ class ContentReplyReader::Handler {
   void ReadItem(const boost::json::value& value) {
     const std::size_t position = index_++;
     VideoJson item;
-    net::json_mapping_detail::Read(value, item, "data.data[" + std::to_string(position) + "]");
+    const net::json_mapping_detail::Path list{nullptr, "data.data"};
+    net::json_mapping_detail::Read(value, item, net::json_mapping_detail::Path{&list, {}, position, true});
     if (reply.failure) return;
     try {
       if (std::optional<Video> video = MapContentItem(item, rubric_id_, static_cast<std::int32_t>(position))) {

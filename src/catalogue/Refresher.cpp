@@ -389,6 +389,7 @@ void Refresher::OnContentListRead(std::uint64_t refresh, net::HttpRequest& reque
 
 std::chrono::steady_clock::time_point Refresher::WriteDeadline() {
   const long long frame = runtime_.time().frameCount();
+  last_slice_frame_ = frame;
   if (busy_frame_ != frame) {
     busy_frame_ = frame;
     busy_since_ = std::chrono::steady_clock::now();

@@ -71,6 +71,10 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
   // with false.
   void Refresh();
 
+  // The frame (FrameTime::frameCount) that last ran a slice of the refresh's store work, a
+  // category's writes or the clean-ups; -1 before the first. For the benchmarks' figures.
+  long long lastSliceFrame() const { return last_slice_frame_; }
+
  private:
   // One category's writes, done in slices by WriteSlices, in this order: the stale links, the
   // videos, their links, then the category record (which also ends the category's request).
@@ -129,6 +133,8 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
   std::chrono::steady_clock::time_point WriteDeadline();
 
   std::vector<Video> GetVideos(const VideoApiResponse& json, TRubric t, const Rubric& r);
+  // The category's stored links whose video is not in `songs`, in stored order, in one read. The
+  // content writes find the same links in budgeted stages instead (CategoryWrite).
   std::vector<VideoRubricPair> GetDeletedPairsFromRubric(std::int32_t rubricId, const std::vector<Video>& songs);
   // The elements of `videos` new in the category or newer than the stored copy (all of them
   // when `force` is set). The content list handler stores every video and does not call it.
@@ -173,6 +179,8 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
   long long busy_frame_ = -1;
   // When the writes of busy_frame_ began.
   std::chrono::steady_clock::time_point busy_since_;
+  // See lastSliceFrame.
+  long long last_slice_frame_ = -1;
   // The categories whose replies were accepted, in arrival order, waiting for their writes; the
   // front one is being written.
   std::deque<CategoryWrite> writes_;

@@ -5,6 +5,8 @@
 #include <random>
 #include <string_view>
 
+#include <boost/json.hpp>
+
 #include "content-host/DateText.h"
 
 namespace vitrina::contenthost {
@@ -113,6 +115,30 @@ Catalogue CatalogueGenerator::Generate(std::uint32_t seed, int videosPerCategory
     previous_first = first;
   }
   return catalogue;
+}
+
+void CatalogueGenerator::AddTinyItems(Catalogue& catalogue, const std::string& categoryId, std::size_t bytes) {
+  // Each item's text in the reply, with its separating comma: the keys the host writes for every
+  // item, its id, and the one category that lists it.
+  CatalogueItem probe;
+  probe.id = "10000000";
+  const std::size_t itemBytes =
+      boost::json::serialize(boost::json::value{{"ctt_id", probe.id}, {"ctt_label", ""}, {"ctt_desc", ""},
+                                                {"ctt_upd_date", ""}, {"cmp_upd_date", ""},
+                                                {"ctt_rub", boost::json::array{boost::json::value(categoryId)}},
+                                                {"vod_version", boost::json::array()}, {"ctt_cover_url", boost::json::array()}})
+          .size() +
+      1;
+  const std::size_t count = (bytes + itemBytes - 1) / itemBytes;
+  // Listed in one go: adding them one at a time would search the category's list each time.
+  CatalogueCategory category = *catalogue.FindCategory(categoryId);
+  for (std::size_t i = 0; i < count; ++i) {
+    CatalogueItem item;
+    item.id = std::to_string(10000000 + i);
+    category.items.push_back(item.id);
+    catalogue.PutItem(std::move(item));
+  }
+  catalogue.PutCategory(std::move(category));
 }
 
 }  // namespace vitrina::contenthost

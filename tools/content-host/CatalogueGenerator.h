@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "content-host/Catalogue.h"
 
@@ -14,6 +16,10 @@ namespace vitrina::contenthost {
 class CatalogueGenerator {
  public:
   static Catalogue Generate(std::uint32_t seed, int videosPerCategory);
+  // Appends to category `categoryId` (which must exist) tiny items, with an 8-digit id and
+  // nothing else (no title, dates, versions or covers, so the app keeps none of them), until the
+  // category's content list reply holds at least `bytes` bytes more.
+  static void AddTinyItems(Catalogue& catalogue, const std::string& categoryId, std::size_t bytes);
 };
 
 }  // namespace vitrina::contenthost

@@ -36,6 +36,8 @@ HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
       line.seed = static_cast<std::uint32_t>(options.WholeNumber(0, UINT32_MAX));
     } else if (option == "--videos-per-category") {
       line.videosPerCategory = static_cast<int>(options.WholeNumber(0, 100000));
+    } else if (option == "--tiny-reply-mb") {
+      line.tinyReplyMb = static_cast<int>(options.WholeNumber(0, 1024));
     } else if (option == "--write-catalogue") {
       line.writeFolder = options.Value();
     } else if (option == "--fault") {
@@ -58,12 +60,13 @@ HostCommandLine HostCommandLine::Parse(const std::vector<std::string>& args) {
   if (line.generate == !line.catalogueFolder.empty()) {
     throw std::invalid_argument("give either --catalogue DIR or --generate");
   }
+  if (line.tinyReplyMb > 0 && !line.generate) throw std::invalid_argument("--tiny-reply-mb goes with --generate");
   return line;
 }
 
 std::string HostCommandLine::Usage() {
   return "usage: vitrina-content-host --api-key KEY (--api-secret-file FILE | --api-secret SECRET)\n"
-         "           (--catalogue DIR | --generate [--seed N] [--videos-per-category M])\n"
+         "           (--catalogue DIR | --generate [--seed N] [--videos-per-category M] [--tiny-reply-mb S])\n"
          "           [--port N] [--campaign CMP] [--asset-base URL] [--write-catalogue DIR]\n"
          "           [--fault PATH[@CATEGORY]=ITEMS]... [--media DIR] [--quiet]\n"
          "Serves /Rubric/List.json and /Content/List.json on 127.0.0.1 (port 0: a free one) and\n"
@@ -71,6 +74,8 @@ std::string HostCommandLine::Usage() {
          "catalogue folder by relative path, and covers made on the fly under /covers/.\n"
          "With --media DIR: test media made with ffmpeg into DIR at the first start, served under\n"
          "/media/ and as every catalogue stream address under /streams/.\n"
+         "--tiny-reply-mb S adds to the generated category 59281 at least S megabytes of tiny items\n"
+         "(an id and nothing else), which the app reads and keeps none of.\n"
          "A fault PATH ending in * applies to every path it begins. Fault items: status:N code:N\n"
          "error:N body:malformed body:truncated body:notpicture body:hugepicture delay:MS stall\n"
          "drop times:N, joined by commas.\n"

@@ -22,6 +22,8 @@ class HostCommandLine {
   bool generate = false;
   std::uint32_t seed = 1;
   int videosPerCategory = 20;
+  // --tiny-reply-mb: the first category the app shows gets this many megabytes of tiny items.
+  int tinyReplyMb = 0;
   std::string writeFolder;
   std::vector<std::string> faults;
   bool help = false;

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
   return program.Run([&] {
     Catalogue catalogue = line.generate ? CatalogueGenerator::Generate(line.seed, line.videosPerCategory)
                                         : CatalogueFolder::Load(line.catalogueFolder);
+    if (line.tinyReplyMb > 0) {
+      CatalogueGenerator::AddTinyItems(catalogue, "59281", static_cast<std::size_t>(line.tinyReplyMb) * 1024 * 1024);
+    }
     if (!line.writeFolder.empty()) CatalogueFolder::Save(catalogue, line.writeFolder);
     ContentHost host(line.settings, std::move(catalogue));
     HostMain::Serve(host, line.faults, line.port);

@@ -31,10 +31,14 @@ void Statement::Bind(int index, std::int32_t value) { Check(sqlite3_bind_int(sta
 void Statement::Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(statement_, index, value)); }
 
 void Statement::Bind(int index, std::string_view value) {
-  Check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  Check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
 }
 
-void Statement::Bind(int index, DateTime value) { Bind(index, std::string_view(FormatDateTime(value))); }
+void Statement::Bind(int index, DateTime value) {
+  // The text is this call's own, so SQLite keeps a copy.
+  const std::string text = FormatDateTime(value);
+  Check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
 
 bool Statement::Step() {
   const int code = sqlite3_step(statement_);

@@ -23,7 +23,9 @@ class Statement {
 
   const std::string& sql() const { return sql_; }
 
-  // Integers bind as SQLite integers, texts as text (copied), date-times in the store's text form.
+  // Integers bind as SQLite integers, texts as text, date-times in the store's text form. A text
+  // is bound without a copy: it must stay as it is until the statement is reset (Reset), which
+  // clears the bindings.
   void Bind(int index, std::int32_t value);
   void Bind(int index, std::int64_t value);
   void Bind(int index, std::string_view value);

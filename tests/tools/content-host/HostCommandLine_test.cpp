@@ -49,6 +49,7 @@ TEST(HostCommandLineTest, ReadsOptionsAndNamesWhatIsWrong) {
       {{"--api-key", "k", "--api-secret", "s", "--generate", "--seed"}, "--seed needs a value"},
       {{"--api-key", "k", "--api-secret", "s", "--generate", "--media"}, "--media needs a value"},
       {{"--api-key", "k", "--api-secret", "s", "--generate", "--colour"}, "unknown option --colour"},
+      {{"--api-key", "k", "--api-secret", "s", "--catalogue", "dir", "--tiny-reply-mb", "60"}, "--tiny-reply-mb goes with"},
   };
   for (const Case& c : cases) {
     try {
