@@ -1,6 +1,7 @@
 #include "CellTemplates.h"
 
 #include "Animations.h"
+#include "TextMeasure.h"
 #include "Theme.h"
 #include "browse/RubricButton.h"
 #include "browse/VideoCell.h"
@@ -15,6 +16,9 @@
 namespace vitrina::templates {
 
 namespace {
+
+// The room between a bar button's edges and its label.
+constexpr float kBarLabelInset = 12;
 
 // The thumbnail of a cell or card: a picture bound through an ImageURL, drawn over a placeholder
 // colour on the same element.
@@ -85,11 +89,18 @@ RubricButton& RubricButtonOf(engine::Element& parent, bool drawer) {
   toggle.pressedColor = theme::kSurfaceRaised;
   RubricButton& button = e.AddComponent<RubricButton>();
   engine::Element& label = e.CreateChild("Label");
-  label.Stretch({drawer ? 20.0f : 6.0f, 0, 6, 0});
+  label.Stretch(drawer ? engine::EdgeInsets{20, 0, 6, 0} : engine::EdgeInsets{kBarLabelInset, 0, kBarLabelInset, 0});
   button.text = &theme::Label(label, "", drawer ? 16 : 14, theme::kText,
                               drawer ? ui::TextLayoutOptions{ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true}
                                      : theme::kCentred);
   return button;
+}
+
+float RubricButtonWidth(const RubricButton& button) {
+  if (button.text == nullptr) return 0;
+  const engine::Vec2 size = MeasureText(button.runtime(), button.text->text(), button.text->fontSize(), 0, false);
+  // One unit more, so that rounding in the label's own layout never cuts what was measured.
+  return size.x > 0 ? size.x + 2 * kBarLabelInset + 1 : 0;
 }
 
 }  // namespace vitrina::templates

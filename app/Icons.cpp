@@ -96,6 +96,10 @@ Set Make(engine::Runtime& runtime) {
   set.close = Draw(*uploader, [](float x, float y) {
     return std::fmax(Stroke(Segment(x, y, 18, 18, 46, 46), 3), Stroke(Segment(x, y, 46, 18, 18, 46), 3));
   });
+  // Smoothstep, so the fade has no visible edge where it meets the list or the clear end.
+  const auto ramp = [](float t) { return t * t * (3 - 2 * t); };
+  set.fadeDown = Draw(*uploader, [ramp](float, float y) { return ramp(1 - y / kSize); });
+  set.fadeUp = Draw(*uploader, [ramp](float, float y) { return ramp(y / kSize); });
   return set;
 }
 

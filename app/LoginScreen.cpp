@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "TextMeasure.h"
 #include "Theme.h"
 #include "account/LoginManager.h"
 #include "platform/anim/Animator.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
-#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichText.h"
@@ -35,25 +35,6 @@ constexpr float kIntroTop = kBarHeight + 32;
 constexpr float kFormTop = kIntroTop + 64;  // a panel's form, below its bar and its intro
 constexpr float kInfoFontSize = 16;
 constexpr const char* kInfoMarkup = "Consulta la <link=\"info\">información</link> del servicio";
-
-// The size, in layout units, of `text` laid out at `fontSize` within `width` (wrapping when `wrap`),
-// measured with the renderer's font; empty without one.
-engine::Vec2 MeasureText(engine::Runtime& runtime, const std::string& text, float fontSize, float width, bool wrap) {
-  ui::FontMetrics* metrics = runtime.Service<ui::FontMetrics>();
-  if (metrics == nullptr) return {};
-  const engine::ScreenSettings& s = runtime.screenSettings();
-  const float pixelsPerUnit = static_cast<float>(std::min(s.width, s.height)) / ui::Camera::kLayoutUnitsPerShortSide;
-  constexpr float kTall = 100000;
-  const engine::Rect box{0, 0, width, kTall};
-  const ui::TextLayoutOptions layout{ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, wrap, false};
-  const ui::TextLayoutResult placed = ui::LayOutText(*metrics, text, box, fontSize, pixelsPerUnit, layout);
-  engine::Vec2 size;
-  for (const ui::PlacedGlyph& g : placed.glyphs) {
-    size.x = std::max(size.x, g.cell.x + g.cell.width);
-    size.y = std::max(size.y, kTall - g.cell.y);
-  }
-  return size;
-}
 
 // A button over all of `e`, filled with `fill` and darker while pressed, with a centred label.
 ui::Button& FilledButton(engine::Element& e, const std::string& text, engine::Color fill, engine::Color textColor) {

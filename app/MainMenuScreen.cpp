@@ -55,6 +55,7 @@ void BuildBar(engine::Element& page, ScreenParts& parts) {
   selector.containerDrawer = parts.drawerList;
   parts.drawerList->AddComponent<ui::ToggleGroup>();
   selector.buttonTemplate = [](engine::Element& p) -> RubricButton& { return templates::RubricButtonOf(p, false); };
+  selector.barButtonWidth = templates::RubricButtonWidth;
   selector.drawerButtonTemplate = [](engine::Element& p) -> RubricButton& { return templates::RubricButtonOf(p, true); };
   parts.selector = &selector;
   parts.menu->rSelector = &selector;

@@ -16,13 +16,25 @@
 #include "platform/engine/Element.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollFade.h"
 
 namespace vitrina {
 
 namespace {
 
 constexpr float kPanelWidth = 360 * NavigationDrawer::kWidthFraction;  // 247.5 units: 742.5 px on a 1080-wide screen
+constexpr float kListFade = 24;  // the height of the rubric list's edge fades
+
+// `e` drawn as an edge fade in the drawer's colour, letting taps through to the rows under it.
+engine::Element& EdgeFade(engine::Element& e, std::shared_ptr<const ui::Texture> texture) {
+  ui::Picture& picture = e.AddComponent<ui::Picture>();
+  picture.SetTexture(std::move(texture));
+  picture.SetColor(theme::kSurface);
+  e.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
+  return e;
+}
 
 }  // namespace
 
@@ -91,6 +103,16 @@ void BuildNavigation(ScreenParts& parts) {
   scroll.SetContent(&content);
   drawer.scrollRect = &scroll;
   parts.drawerList = &content;
+
+  // Edge fades over the list, where rows go on beyond it: a row cut by an edge reads as scrolling.
+  ui::ScrollFade& fade = list.AddComponent<ui::ScrollFade>();
+  fade.view = &scroll;
+  fade.fullAt = kListFade;
+  fade.top = &EdgeFade(theme::TopStrip(list, "FadeTop", 0, kListFade), parts.icons.fadeDown);
+  engine::Element& bottom = list.CreateChild("FadeBottom");
+  bottom.SetAnchors({0, 0}, {1, 0});
+  bottom.SetInsets({0, 0, 0, -kListFade});
+  fade.bottom = &EdgeFade(bottom, parts.icons.fadeUp);
 }
 
 }  // namespace vitrina

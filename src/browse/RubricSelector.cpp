@@ -68,6 +68,7 @@ void RubricSelector::AddRubric(const Rubric& r) {
   if (container != nullptr && buttonTemplate) {
     RubricButton& bar = buttonTemplate(*container);
     bar.SetData(r, false);
+    FitToLabel(bar);
     Join(bar, container);
     rubricButtons.push_back(&bar);
   }
@@ -78,6 +79,15 @@ void RubricSelector::AddRubric(const Rubric& r) {
     drawerButtons.push_back(&drawer);
   }
   Arrange();
+}
+
+void RubricSelector::FitToLabel(RubricButton& button) const {
+  if (!barButtonWidth) return;
+  engine::Element& e = button.element();
+  const engine::Rect r = e.rect();
+  float width = barButtonWidth(button);
+  if (scroll != nullptr) width = std::min(width, scroll->element().rect().width * kMaxBarButtonShare);
+  e.SetRect({r.x, r.y, std::max(r.width, width), r.height});
 }
 
 void RubricSelector::Arrange() {

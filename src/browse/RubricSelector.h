@@ -38,6 +38,13 @@ class RubricSelector : public engine::Component {
   ui::ScrollView* scroll = nullptr;
   ButtonTemplate buttonTemplate;
   ButtonTemplate drawerButtonTemplate;
+  // Set by the screen construction (may be empty): the width a bar button needs to show its label
+  // whole, asked once its label is set. Each bar button is then that wide, but never narrower
+  // than its template made it nor wider than kMaxBarButtonShare of the bar (a longer label is the
+  // template's to cut). Empty: every bar button keeps its template's width.
+  std::function<float(const RubricButton&)> barButtonWidth;
+  // The widest a bar button gets, as a share of the bar's width.
+  static constexpr float kMaxBarButtonShare = 0.6f;
   // Set by the screen construction (may be empty): run at the end of every RefreshList, after the
   // stored rubrics' buttons and the choice of the first; the live-TV entry is added there.
   std::function<void(RubricSelector&)> afterRefresh;
@@ -59,6 +66,8 @@ class RubricSelector : public engine::Component {
 
  private:
   void Arrange();
+  // Widens the bar `button` to its label as barButtonWidth says.
+  void FitToLabel(RubricButton& button) const;
   // Scrolls the bar to `button`, a child of its content.
   void ScrollTo(const engine::Element& button);
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,42 @@ TEST_F(MainScreensTest, TheDrawersAccountRowsOpenTheContactPageTheTermsAndTheLog
   engine::Runtime runtime;
   testing::UseStoredSettings(runtime, DataPath());
   EXPECT_FALSE(PlayerData::PushNotificationsEnabled());
+}
+
+// Category names of three lengths: one shorter than a bar button's least width, one that fits
+// whole in a wider button, one too long even for the widest.
+class LongRubricNamesTest : public testing::AppScreensTest {
+ protected:
+  LongRubricNamesTest() {
+    StartContentHost(testing::MakeCatalogue(
+        {{"59281", "Documentales y reportajes", 2}, {"59251", "Series de televisión", 2}, {"59227", "Cine", 2}},
+        [](const std::string& id) { return std::vector<std::string>{"/v/" + id + ".mp4"}; },
+        [](const std::string& id) { return "/covers/grey/800x452/" + id + ".jpg"; }));
+  }
+};
+
+TEST_F(LongRubricNamesTest, BarButtonsAreAsWideAsTheirLabelsBetweenTheLeastWidthAndTheWidest) {
+  ASSERT_EQ(Run("wait-until-refreshed\nwait 10\ndump " + DumpPath("bar.json") + "\n"), 0);
+  const Dump dump(dir / "bar.json");
+  const auto rectOf = [](const boost::json::object& e, std::size_t i) { return e.at("rect").as_array()[i].to_number<double>(); };
+  // On 1080 x 1920 a layout unit is 3 pixels: the least width is 104 units, the widest 60% of the bar.
+  constexpr double kLeast = 312;
+  const double widest = rectOf(dump.One("RubricBar"), 2) * 0.6;
+  const std::vector<std::string> labels = dump.TextsUnder("RubricBarContent", "Label");
+  const std::vector<boost::json::object> buttons = dump.All("RubricButton");
+  ASSERT_EQ(labels.size(), 4u);
+  ASSERT_EQ(buttons.size(), 4u);
+  std::map<std::string, double> widths;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    widths[labels[i]] = rectOf(buttons[i], 2);
+    // One after another, none over the next.
+    if (i > 0) EXPECT_NEAR(rectOf(buttons[i], 0), rectOf(buttons[i - 1], 0) + rectOf(buttons[i - 1], 2), 0.01) << labels[i];
+  }
+  EXPECT_DOUBLE_EQ(widths.at("Cine"), kLeast);
+  EXPECT_DOUBLE_EQ(widths.at("TV"), kLeast);
+  EXPECT_GT(widths.at("Series de televisión"), kLeast);
+  EXPECT_LT(widths.at("Series de televisión"), widest);
+  EXPECT_NEAR(widths.at("Documentales y reportajes"), widest, 0.01);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,36 +76,55 @@ TEST_F(MainMenuTest, ChoosingFromTheDrawerMovesTheBarAndClosesTheDrawerChoosingF
 }
 
 TEST_F(MainMenuTest, RefreshTogglesScrollsTheChosenButtonWhollyIntoTheBar) {
-  // Buttons of 200 in a bar 720 wide: the chosen one is centred as far as the ends allow, so the
-  // first and the last are wholly shown too, and a bar that fits does not move.
+  // Buttons as wide as their labels need ("W300": 300), at least the template's 200 and at most
+  // 60% of the bar's 720 (432), one after another. The chosen one is centred as far as the ends
+  // allow, so the first and the last are wholly shown too, and a bar that fits does not move.
+  selector->barButtonWidth = [](const RubricButton& b) { return std::stof(b.text->text().substr(1)); };
+  const std::vector<int> equal8(8, 200);
+  const std::vector<int> unequal = {120, 300, 600, 250, 200, 380, 90, 300};  // 200 300 432 250 200 380 200 300: 2262 wide
   struct Case {
-    int buttons;
+    std::vector<int> needs;
     int chosen;
     float position;  // normalised over the scrollable range, content width less 720
   };
   // In growing bar sizes: the store keeps the rubrics of the earlier cases.
   const std::vector<Case> cases = {
-      {3, 2, 0},                   // 600 wide: fits, no scrolling
-      {4, 3, 1},                   // 800 wide: a range of 80
-      {8, 0, 0},                   // the first: at the left end
-      {8, 1, 0},                   // centring would pass the left end
-      {8, 3, 340.0f / 880},        // centre 700 at the bar's 360
-      {8, 4, 540.0f / 880},        // centre 900
-      {8, 7, 1},                   // the last: at the right end, not 0.875 of the content
-      {8, 6, 1},                   // centre 1300 would pass the right end
+      {std::vector<int>(3, 200), 2, 0},  // 600 wide: fits, no scrolling
+      {std::vector<int>(4, 200), 3, 1},  // 800 wide: a range of 80
+      {equal8, 0, 0},                    // the first: at the left end
+      {equal8, 1, 0},                    // centring would pass the left end
+      {equal8, 3, 340.0f / 880},         // centre 700 at the bar's 360
+      {equal8, 4, 540.0f / 880},         // centre 900
+      {equal8, 7, 1},                    // the last: at the right end, not 0.875 of the content
+      {equal8, 6, 1},                    // centre 1300 would pass the right end
+      {unequal, 0, 0},                   // the first
+      {unequal, 1, 0},                   // centre 350 would pass the left end
+      {unequal, 2, 356.0f / 1542},       // the widest, centre 716
+      {unequal, 5, 1212.0f / 1542},      // centre 1572
+      {unequal, 6, 1502.0f / 1542},      // narrow between wide ones, centre 1862
+      {unequal, 7, 1},                   // the last
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.buttons) + " buttons, button " + std::to_string(c.chosen));
+    const int count = static_cast<int>(c.needs.size());
+    SCOPED_TRACE(std::to_string(count) + " buttons from " + std::to_string(c.needs[0]) + ", button " + std::to_string(c.chosen));
     std::vector<std::pair<int, std::string>> rubrics;
-    for (int i = 0; i < c.buttons; ++i) rubrics.push_back({100 + i, "R" + std::to_string(i)});
-    Fill(rubrics, std::vector<int>(static_cast<std::size_t>(c.buttons), 1));
+    for (int i = 0; i < count; ++i) rubrics.push_back({100 + i, "W" + std::to_string(c.needs[static_cast<std::size_t>(i)])});
+    Fill(rubrics, std::vector<int>(static_cast<std::size_t>(count), 1));
+    float right = 0;
+    for (int i = 0; i < count; ++i) {
+      const engine::Rect r = BarButton(i)->element().rect();
+      EXPECT_FLOAT_EQ(r.x, right) << "button " << i;
+      EXPECT_FLOAT_EQ(r.width, std::clamp(static_cast<float>(c.needs[static_cast<std::size_t>(i)]), 200.0f, 432.0f)) << "button " << i;
+      right = r.x + r.width;
+    }
     bar->SetHorizontalNormalizedPosition(0.5f);
     selector->RefreshToggles(100 + c.chosen);
     EXPECT_NEAR(bar->horizontalNormalizedPosition(), c.position, 1e-5);
-    const float left = selector->container->rect().x + BarButton(c.chosen)->element().rect().x;
+    const engine::Rect chosen = BarButton(c.chosen)->element().rect();
+    const float left = selector->container->rect().x + chosen.x;
     EXPECT_GE(left, -0.01f);
-    EXPECT_LE(left + 200, 720.01f);
-    std::vector<bool> expected(static_cast<std::size_t>(c.buttons), false);
+    EXPECT_LE(left + chosen.width, 720.01f);
+    std::vector<bool> expected(static_cast<std::size_t>(count), false);
     expected[static_cast<std::size_t>(c.chosen)] = true;
     EXPECT_EQ(BarToggles(), expected);
   }
