@@ -3,22 +3,18 @@
 #include "Theme.h"
 #include "browse/RefreshCover.h"
 #include "platform/engine/Element.h"
-#include "platform/engine/Screen.h"
-#include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Spinner.h"
 
 namespace vitrina {
 
-void BuildCover(engine::Screen& screen, ScreenParts& parts) {
-  engine::Element& root = screen.CreateRoot("CoverCanvas");
-  root.AddComponent<ui::Camera>().SetLayoutUnits(true);
-  root.Stretch();
-  // It shows the refresh's state; it never takes a tap from the screen beneath.
-  root.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
-  screen.DontDestroyOnLoad(root);
-
-  engine::Element& cover = theme::TopStrip(root, "Cover", theme::kActionBarHeight + theme::kRubricBarHeight, theme::kBannerHeight);
+void BuildCover(ScreenParts& parts) {
+  // Last in the main menu's page, so it is drawn over the video area but under the drawer and
+  // under every page pushed over the main menu.
+  engine::Element& cover =
+      theme::TopStrip(*parts.mainPage, "Cover", theme::kActionBarHeight + theme::kRubricBarHeight, theme::kBannerHeight);
+  // It shows the refresh's state; it never takes a tap from the list beneath.
+  cover.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
   theme::Paint(cover, {0.16f, 0.17f, 0.22f, 0.94f});
   RefreshCover& looks = cover.AddComponent<RefreshCover>();
   engine::Element& spinner = theme::Place(cover, "Spinner", 10, 5, 16, 16);
