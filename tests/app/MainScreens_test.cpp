@@ -117,6 +117,14 @@ TEST_F(MainScreensTest, WithoutTheHostTheStoredCatalogueShowsAtOnceUnderTheOffli
   EXPECT_FALSE(player.Visible("Cover"));
 }
 
+TEST_F(MainScreensTest, AFirstStartWithoutTheHostSaysNothingIsStoredYet) {
+  host->Stop();
+  ASSERT_EQ(Run("wait-until-refreshed\nwait 5\ndump " + DumpPath("empty.json") + "\n"), 0);
+  const Dump empty(dir / "empty.json");
+  EXPECT_TRUE(empty.Visible("Cover"));
+  EXPECT_EQ(empty.Text("CoverText"), "Sin conexión: aún no hay catálogo guardado");
+}
+
 TEST_F(MainScreensTest, TheDrawersAccountRowsOpenTheContactPageTheTermsAndTheLoginScreen) {
   WriteSettings({{"web_host", "https://web.vitrina.test"}});
   const std::string script =
