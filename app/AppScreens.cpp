@@ -60,8 +60,8 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildPlayerScreen(parts);
   BuildContactScreen(parts);
   BuildDrawerAccountItems(parts);
-  BuildCover(screen, parts);
-  // Above the whole tree and the cover: the login overlay, then the banners it reports in.
+  BuildCover(parts);
+  // Above the whole tree: the login overlay, then the banners it reports in.
   BuildLoginScreen(screen, parts);
   BuildFeedbackBanners(screen);
 

@@ -1,27 +1,42 @@
 #include "CoverScreen.h"
 
+#include <exception>
+
 #include "Theme.h"
 #include "browse/RefreshCover.h"
+#include "catalogue/Rubric.h"
 #include "platform/engine/Element.h"
-#include "platform/engine/Screen.h"
-#include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Spinner.h"
 
 namespace vitrina {
 
-void BuildCover(engine::Screen& screen, ScreenParts& parts) {
-  engine::Element& root = screen.CreateRoot("CoverCanvas");
-  root.AddComponent<ui::Camera>().SetLayoutUnits(true);
-  root.Stretch();
-  // It shows the refresh's state; it never takes a tap from the screen beneath.
-  root.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
-  screen.DontDestroyOnLoad(root);
+namespace {
 
-  engine::Element& cover = theme::TopStrip(root, "Cover", theme::kActionBarHeight + theme::kRubricBarHeight, theme::kBannerHeight);
-  theme::Paint(cover, {0.16f, 0.17f, 0.22f, 0.94f});
+constexpr float kMargin = 8;
+constexpr float kHeight = theme::kBannerHeight + 6;
+
+}  // namespace
+
+void BuildCover(ScreenParts& parts) {
+  // Last in the main menu's page, so it is drawn over the video area but under the drawer and
+  // under every page pushed over the main menu; along the bottom, where it hides the least of
+  // the list (whose first cell stays whole) and of the carousel's card.
+  engine::Element& cover = parts.mainPage->CreateChild("Cover");
+  cover.SetAnchors({0, 0}, {1, 0});
+  cover.SetInsets({kMargin, kMargin, kMargin, -(kMargin + kHeight)});
+  // It shows the refresh's state; it never takes a tap from the list beneath.
+  cover.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
+  theme::Paint(cover, {0.16f, 0.17f, 0.22f, 1});
   RefreshCover& looks = cover.AddComponent<RefreshCover>();
-  engine::Element& spinner = theme::Place(cover, "Spinner", 10, 5, 16, 16);
+  looks.catalogueStored = [] {
+    try {
+      return !Rubric::GetAll().empty();
+    } catch (const std::exception&) {
+      return true;  // a store that cannot be read now still holds what it held
+    }
+  };
+  engine::Element& spinner = theme::Place(cover, "Spinner", 10, 8, 16, 16);
   ui::Spinner& dots = spinner.AddComponent<ui::Spinner>();
   dots.color = theme::kText;
   dots.dots = 8;

@@ -4,12 +4,8 @@
 
 namespace vitrina {
 
-namespace engine {
-class Screen;
-}
-
-// The refresh's cover "Cover": a thin banner along the top, its own root drawn above every other,
-// never taking taps. Left in parts.cover.
-void BuildCover(engine::Screen& screen, ScreenParts& parts);
+// The refresh's cover "Cover": a thin banner along the bottom of the main menu's page
+// (parts.mainPage, built first), never taking taps. Left in parts.cover.
+void BuildCover(ScreenParts& parts);
 
 }  // namespace vitrina

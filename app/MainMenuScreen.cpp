@@ -117,6 +117,7 @@ void BuildMainMenu(ScreenParts& parts) {
   parts.scroller = &scroller;
 
   engine::Element& pageElement = theme::Fill(area, "MainMenuPage");
+  parts.mainPage = &pageElement;
   pageElement.AddComponent<anim::Animator>(animations::Page({0, 0}, true, notifier));
   Section& page = pageElement.AddComponent<Section>();
   menu.sectionList = {&page};

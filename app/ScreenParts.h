@@ -31,6 +31,7 @@ struct ScreenParts {
   engine::Element* drawerList = nullptr;  // the drawer's rubric list content
   engine::Element* drawerPanel = nullptr;  // the drawer's sliding panel
   MainMenuManager* menu = nullptr;
+  engine::Element* mainPage = nullptr;  // the main menu's one page
   ScrollerController* scroller = nullptr;
   RubricSelector* selector = nullptr;
   engine::Element* cover = nullptr;

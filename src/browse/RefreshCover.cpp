@@ -8,11 +8,11 @@ namespace vitrina {
 
 void RefreshCover::OnEnable() {
   Component::OnEnable();
-  Show(true);
+  ShowUpdating();
   API::OnRefreshCompleted.Subscribe(
       [this, life = LifeToken()](bool success) {
         if (life.expired() || IsDestroyed() || success) return;
-        Show(false);
+        ShowOffline();
       },
       this);
 }
@@ -23,9 +23,15 @@ void RefreshCover::OnDisable() {
   }
 }
 
-void RefreshCover::Show(bool updating) {
-  if (label != nullptr) label->SetText(updating ? kUpdatingText : kOfflineText);
-  if (spinner != nullptr) spinner->SetActive(updating);
+void RefreshCover::ShowUpdating() {
+  if (label != nullptr) label->SetText(kUpdatingText);
+  if (spinner != nullptr) spinner->SetActive(true);
+}
+
+void RefreshCover::ShowOffline() {
+  const bool stored = !catalogueStored || catalogueStored();
+  if (label != nullptr) label->SetText(stored ? kOfflineText : kNothingStoredText);
+  if (spinner != nullptr) spinner->SetActive(false);
 }
 
 }  // namespace vitrina

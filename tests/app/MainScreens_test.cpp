@@ -101,7 +101,9 @@ TEST_F(MainScreensTest, TheDrawerChoosesARubricAndBackClosesItPopsThePlayerThenL
 TEST_F(MainScreensTest, WithoutTheHostTheStoredCatalogueShowsAtOnceUnderTheOfflineBanner) {
   ASSERT_EQ(Run("wait-until-refreshed\nwait 5\n"), 0);
   host->Stop();
-  ASSERT_EQ(Run("wait 2\ndump " + DumpPath("first.json") + "\nwait-until-refreshed\nwait 5\ndump " + DumpPath("offline.json") + "\n"), 0);
+  ASSERT_EQ(Run("wait 2\ndump " + DumpPath("first.json") + "\nwait-until-refreshed\nwait 5\ndump " + DumpPath("offline.json") +
+                "\ntap-name \"Cell 0\"\nwait 60\ndump " + DumpPath("player.json") + "\n"),
+            0);
   const Dump first(dir / "first.json");
   EXPECT_EQ(first.TextsUnder("RubricBarContent", "Label"), (std::vector<std::string>{"Cine", "Deportes", "Noticias", "TV"}));
   EXPECT_TRUE(first.Visible("Cell 0"));
@@ -109,6 +111,18 @@ TEST_F(MainScreensTest, WithoutTheHostTheStoredCatalogueShowsAtOnceUnderTheOffli
   EXPECT_TRUE(offline.Visible("Cover"));
   EXPECT_EQ(offline.One("CoverText").at("text").as_string(), "Sin conexión: catálogo guardado");
   EXPECT_TRUE(offline.Visible("Cell 0"));
+  // The banner belongs to the main menu: a page opened over it hides it.
+  const Dump player(dir / "player.json");
+  EXPECT_TRUE(player.Visible("VideoTitle"));
+  EXPECT_FALSE(player.Visible("Cover"));
+}
+
+TEST_F(MainScreensTest, AFirstStartWithoutTheHostSaysNothingIsStoredYet) {
+  host->Stop();
+  ASSERT_EQ(Run("wait-until-refreshed\nwait 5\ndump " + DumpPath("empty.json") + "\n"), 0);
+  const Dump empty(dir / "empty.json");
+  EXPECT_TRUE(empty.Visible("Cover"));
+  EXPECT_EQ(empty.Text("CoverText"), "Sin conexión: aún no hay catálogo guardado");
 }
 
 TEST_F(MainScreensTest, TheDrawersAccountRowsOpenTheContactPageTheTermsAndTheLoginScreen) {

@@ -41,6 +41,17 @@ TEST(RefreshCoverTest, ReadsUpdatingWhileShownAndOfflineAfterAFailedRefresh) {
   API::OnRefreshCompleted.Raise(false);
   EXPECT_EQ(cover->label->text(), "Actualizando catálogo…");
   EXPECT_EQ(API::OnRefreshCompleted.CountOf(cover), 0u);
+  // With nothing stored there is no catalogue to speak of.
+  bool stored = false;
+  cover->catalogueStored = [&stored] { return stored; };
+  e.SetActive(true);
+  API::OnRefreshCompleted.Raise(false);
+  EXPECT_EQ(cover->label->text(), "Sin conexión: aún no hay catálogo guardado");
+  stored = true;
+  e.SetActive(false);
+  e.SetActive(true);
+  API::OnRefreshCompleted.Raise(false);
+  EXPECT_EQ(cover->label->text(), "Sin conexión: catálogo guardado");
 }
 
 }  // namespace

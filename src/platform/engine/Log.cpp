@@ -1,6 +1,7 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace vitrina::engine {
@@ -24,11 +25,27 @@ std::vector<std::string>& MaskedValues() {
   return values;
 }
 
+// A value shorter than this is masked only where it stands as a whole token: masked inside
+// words, a secret of a letter or two would garble every line and spell itself out in the stars.
+constexpr std::size_t kMaskedInsideWordsFrom = 8;
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+bool StandsAlone(const std::string& text, std::size_t at, std::size_t size) {
+  return (at == 0 || !IsWordCharacter(text[at - 1])) && (at + size >= text.size() || !IsWordCharacter(text[at + size]));
+}
+
 std::string Masked(std::string_view message) {
   std::string text(message);
   for (const std::string& value : MaskedValues()) {
-    for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 3)) {
-      text.replace(at, value.size(), "***");
+    const bool anywhere = value.size() >= kMaskedInsideWordsFrom;
+    for (std::size_t at = text.find(value); at != std::string::npos;) {
+      if (anywhere || StandsAlone(text, at, value.size())) {
+        text.replace(at, value.size(), "***");
+        at = text.find(value, at + 3);
+      } else {
+        at = text.find(value, at + 1);
+      }
     }
   }
   return text;

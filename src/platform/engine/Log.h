@@ -24,9 +24,10 @@ class Log {
   static Sink SetSink(Sink sink);
 
   // From now on every occurrence of each of `values` in a message reaches the sink as "***"
-  // (longer values first, so a value that holds another is masked whole). Replaces the values
-  // given before; empty values are ignored, and an empty list masks nothing. The caller gives
-  // every form in which a secret may appear (raw, percent-encoded...).
+  // (longer values first, so a value that holds another is masked whole); a value of fewer than
+  // 8 characters only where it stands alone, not inside a run of letters and digits. Replaces
+  // the values given before; empty values are ignored, and an empty list masks nothing. The
+  // caller gives every form in which a secret may appear (raw, percent-encoded...).
   static void MaskValues(std::vector<std::string> values);
 };
 

@@ -17,6 +17,7 @@
 #include "platform/media/MpvHandle.h"
 #include "platform/media/MpvRenderContext.h"
 #include "platform/media/VideoFramebuffer.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Picture.h"
 
 namespace vitrina::media {
@@ -329,9 +330,14 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
 }
 
 bool VideoPlayer::TargetSize(int& width, int& height) const {
+  // The area's canvas rectangle in the screen pixels its camera draws it at, so that the video is
+  // rendered at the size it is shown and not scaled up from layout units.
   const engine::Rect area = element().ScreenRect();
-  width = static_cast<int>(std::lround(area.width));
-  height = static_cast<int>(std::lround(area.height));
+  const ui::Camera* camera = ui::Camera::Of(element());
+  const engine::Vec2 low = ui::Camera::CanvasToScreen(camera, {area.x, area.y});
+  const engine::Vec2 high = ui::Camera::CanvasToScreen(camera, {area.x + area.width, area.y + area.height});
+  width = static_cast<int>(std::lround(high.x - low.x));
+  height = static_cast<int>(std::lround(high.y - low.y));
   if (width > 0 && height > 0) return true;
   width = video_width_ > 0 ? video_width_ : 16;
   height = video_height_ > 0 ? video_height_ : 16;

@@ -25,7 +25,7 @@ class VideoFramebuffer;
 // files, as mpv plays them.
 //
 // Drawing: with the runtime's media::GlContext service, mpv's render API draws each new frame
-// into a texture of that context (VideoFramebuffer) sized to this element's screen rectangle, the
+// into a texture of that context (VideoFramebuffer) sized to this element's rectangle in screen pixels, the
 // video letterboxed inside; the picture set with SetPicture shows it. A frame is rendered only
 // when mpv says one is due, in the frame loop's animation phase, so a paused video costs nothing
 // per frame. Without a GL context the video is decoded and not drawn (logged once).
@@ -101,7 +101,7 @@ class VideoPlayer : public engine::Component {
   // Whether mpv's events are about the address of the last Load, still playing.
   bool Current() const { return !awaiting_entry_ && !stopped_ && current_entry_ == expected_entry_; }
   void RenderIfDue();
-  // The area's size in pixels; false (and the video's size) when the area has none.
+  // The area's size in screen pixels; false (and the video's size) when the area has none.
   bool TargetSize(int& width, int& height) const;
   void Command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
 

@@ -15,9 +15,14 @@ TEST(LogTest, MaskedValuesNeverReachTheSink) {
   // A value that holds another is masked whole, whatever order the values came in.
   Log::MaskValues({"ab", "xaby"});
   Log::Info("xaby ab");
+  // A short value is masked where it stands alone, never inside a word.
+  Log::MaskValues({"s"});
+  Log::Info("starting with s, key=s&secret=s, cannot connect to server");
   Log::MaskValues({});
   Log::Info("S3cr#t&x");
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"secret=*** tail, encoded ***, twice ******", "*** ***", "S3cr#t&x"}));
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"secret=*** tail, encoded ***, twice ******", "*** ***",
+                                                   "starting with ***, key=***&secret=***, cannot connect to server",
+                                                   "S3cr#t&x"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/media/VideoFramebuffer.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Picture.h"
 #include "support/ClosedPort.h"
 #include "support/MediaHost.h"
@@ -132,6 +133,17 @@ TEST_F(VideoPlayerTest, AFirstFrameThatCameWhileTheLoopWasBusyIsStillDrawn) {
   const std::vector<std::uint8_t> reference = FfmpegFirstFrame();
   ASSERT_EQ(reference.size(), 640u * 360 * 4);
   EXPECT_LT(MeanDifference(pixels, 60, reference), 6.0);
+}
+
+// Under a camera drawing two pixels a unit, the 640 x 480 area is shown 1280 x 960 pixels large,
+// and the video is rendered at that size.
+TEST_F(VideoPlayerTest, TheFrameIsRenderedAtTheAreasSizeInScreenPixels) {
+  player->element().AddComponent<ui::Camera>().SetScale(2);
+  player->Load(media.Url("video.mp4"));
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->framesOfCurrentAddress() > 0; }, 10s));
+  EXPECT_EQ(player->framebuffer()->width(), 1280);
+  EXPECT_EQ(player->framebuffer()->height(), 960);
 }
 
 TEST_F(VideoPlayerTest, PlayingAdvancesTheClockAndRendersAtTheVideosRateNotTheFrameLoops) {
