@@ -143,7 +143,7 @@ void BuildPlayerScreen(ScreenParts& parts) {
   PlayVideoManager& player = screen.AddComponent<PlayVideoManager>();
 
   engine::Element& pageElement = theme::Fill(screen, "PlayerPage");
-  anim::Animator& pageMachine = pageElement.AddComponent<anim::Animator>(animations::PlayerPage({0, 0}, notifier));
+  anim::Animator& pageMachine = pageElement.AddComponent<anim::Animator>(animations::Page({0, 0}, false, notifier, {"fullscreen"}));
   Section& page = pageElement.AddComponent<Section>();
   player.sectionList = {&page};
   theme::Paint(pageElement, theme::kBackground);
