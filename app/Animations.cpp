@@ -57,7 +57,8 @@ constexpr float kScrubLength = 1000;
 
 }  // namespace
 
-std::shared_ptr<const anim::Controller> Page(engine::Vec2 hiddenOffset, bool fade, std::shared_ptr<anim::StateBehaviour> notifier) {
+std::shared_ptr<const anim::Controller> Page(engine::Vec2 hiddenOffset, bool fade, std::shared_ptr<anim::StateBehaviour> notifier,
+                                             const std::vector<std::string>& flags) {
   // Each state's own clip runs over the same quarter second as the blend into it, so the blend of
   // the two moves along an eased path and each state still ends on its pose.
   Clip show;
@@ -70,6 +71,7 @@ std::shared_ptr<const anim::Controller> Page(engine::Vec2 hiddenOffset, bool fad
   }
   ControllerBuilder b;
   b.AddBool(anim::SectionController::kShowParameter);
+  for (const std::string& flag : flags) b.AddBool(flag);
   b.AddState(anim::SectionController::kHideState).Length(kSeconds).WithClip(hide).WithBehaviour(notifier);
   b.AddState(anim::SectionController::kShowState).Length(kSeconds).WithClip(show).WithBehaviour(notifier);
   b.AddTransition(anim::SectionController::kHideState, anim::SectionController::kShowState)

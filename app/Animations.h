@@ -15,8 +15,10 @@ inline constexpr float kSeconds = 0.25f;
 
 // A page's machine, as Section expects it ("show", "Show", "Hide", `notifier` on both states):
 // hidden, it sits `hiddenOffset` away (and, with `fade`, transparent); it slides in and out with
-// an eased motion.
-std::shared_ptr<const anim::Controller> Page(engine::Vec2 hiddenOffset, bool fade, std::shared_ptr<anim::StateBehaviour> notifier);
+// an eased motion. `flags` are bool parameters it also carries for others to set and read (the
+// player page's "fullscreen").
+std::shared_ptr<const anim::Controller> Page(engine::Vec2 hiddenOffset, bool fade, std::shared_ptr<anim::StateBehaviour> notifier,
+                                             const std::vector<std::string>& flags = {});
 
 // The drawer canvas's machine: "navigation" and "swiping", the scrubbed "IdleToShow" (closed at 0,
 // open at 1), and eased opening and closing. It moves `panelPath` from `-panelWidth` to 0 and fades

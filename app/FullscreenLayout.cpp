@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParameterId.h"
 #include "platform/engine/Element.h"
+#include "platform/ui/Picture.h"
 
 namespace vitrina {
 
@@ -17,6 +18,7 @@ const anim::ParameterId& FullscreenId() {
 
 void FullscreenLayout::Start() {
   Component::Start();
+  ShowButton(fullscreen_);
   if (area == nullptr) return;
   anchorMin_ = area->anchorMin();
   anchorMax_ = area->anchorMax();
@@ -42,6 +44,15 @@ void FullscreenLayout::Apply(bool fullscreen) {
   for (engine::Element* e : hidden) {
     if (e != nullptr) e->SetActive(!fullscreen);
   }
+  ShowButton(fullscreen);
+}
+
+void FullscreenLayout::ShowButton(bool fullscreen) {
+  if (button == nullptr) return;
+  const std::shared_ptr<const ui::Texture>& icon = fullscreen ? leaveIcon : enterIcon;
+  button->SetTexture(icon);
+  button->SetAddress(fullscreen ? "icon:leave-fullscreen" : "icon:enter-fullscreen");
+  button->SetPictureShown(icon != nullptr);
 }
 
 }  // namespace vitrina

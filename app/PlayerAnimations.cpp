@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/anim/ControllerBuilder.h"
-#include "platform/anim/SectionController.h"
 #include "player/VideoState.h"
 
 namespace vitrina::animations {
@@ -16,18 +15,9 @@ using anim::ControllerBuilder;
 using anim::Curve;
 using anim::Property;
 
-constexpr float kSeconds = 0.25f;
 // How long the pause button stays up while playing, and how long it takes to fade.
 constexpr float kControlsShown = 3;
 constexpr float kControlsFade = 0.4f;
-
-Curve Eased(float from, float to) {
-  auto at = [&](float t) {
-    const float u = 1 - t;
-    return from + (to - from) * (1 - u * u * u);
-  };
-  return Curve{{0, from}, {0.25f, at(0.25f)}, {0.5f, at(0.5f)}, {0.75f, at(0.75f)}, {1, to}};
-}
 
 const std::vector<std::string> kControls = {"Spinner", "PlayButton", "PauseButton", "ReplayButton", "RetryButton", "ErrorMessage"};
 
@@ -44,25 +34,6 @@ Clip Showing(const std::vector<std::string>& shown, Curve pauseOpacity = Curve::
 }
 
 }  // namespace
-
-std::shared_ptr<const anim::Controller> PlayerPage(engine::Vec2 hiddenOffset, std::shared_ptr<anim::StateBehaviour> notifier) {
-  Clip show;
-  show.Set(Property::OffsetX, Eased(hiddenOffset.x, 0)).Set(Property::OffsetY, Eased(hiddenOffset.y, 0));
-  Clip hide;
-  hide.Set(Property::OffsetX, Eased(0, hiddenOffset.x)).Set(Property::OffsetY, Eased(0, hiddenOffset.y));
-  ControllerBuilder b;
-  b.AddBool(anim::SectionController::kShowParameter);
-  b.AddBool("fullscreen");
-  b.AddState(anim::SectionController::kHideState).Length(kSeconds).WithClip(hide).WithBehaviour(notifier);
-  b.AddState(anim::SectionController::kShowState).Length(kSeconds).WithClip(show).WithBehaviour(notifier);
-  b.AddTransition(anim::SectionController::kHideState, anim::SectionController::kShowState)
-      .IfBool(anim::SectionController::kShowParameter, true)
-      .Duration(kSeconds);
-  b.AddTransition(anim::SectionController::kShowState, anim::SectionController::kHideState)
-      .IfBool(anim::SectionController::kShowParameter, false)
-      .Duration(kSeconds);
-  return b.Build();
-}
 
 std::shared_ptr<const anim::Controller> PlayerControls() {
   ControllerBuilder b;

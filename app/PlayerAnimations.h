@@ -3,14 +3,8 @@
 #include <memory>
 
 #include "platform/anim/Controller.h"
-#include "platform/anim/StateBehaviour.h"
-#include "platform/engine/Geometry.h"
 
 namespace vitrina::animations {
-
-// The player page's machine: a page's ("show", "Show", "Hide", `notifier` on both, sliding in
-// from `hiddenOffset`) with the "fullscreen" flag that the player's controller sets on it.
-std::shared_ptr<const anim::Controller> PlayerPage(engine::Vec2 hiddenOffset, std::shared_ptr<anim::StateBehaviour> notifier);
 
 // The player area's machine, whose parameters the controller keeps: "state" (VideoState),
 // "fullscreen", "showControls", "forceShowControls". Its states show one centre control under

@@ -35,6 +35,25 @@ float Disc(float x, float y) { return Clamp01(30 - Radius(x, y) + 0.5f) * 0.45f;
 
 float Ring(float x, float y, float radius, float halfWidth) { return Clamp01(halfWidth - std::fabs(Radius(x, y) - radius) + 0.5f); }
 
+// Four L-shaped marks, arms 14 long and 5 thick, whose bends lie `inset` from the icon's sides;
+// with `inward` 1 their arms run towards the middle, so the bends point out to the corners, with -1
+// away from it, so the bends point in.
+float Corners(float x, float y, float inset, float inward) {
+  const auto side = static_cast<float>(kSize);
+  float a = 0;
+  for (float cx : {inset, side - inset}) {
+    for (float cy : {inset, side - inset}) {
+      const float dx = (cx < side / 2 ? 1.0f : -1.0f) * inward;
+      const float dy = (cy < side / 2 ? 1.0f : -1.0f) * inward;
+      a = std::fmax(a, Box(x, y, std::fmin(cx, cx + dx * 14), std::fmin(cy, cy + dy * 5), std::fmax(cx, cx + dx * 14),
+                           std::fmax(cy, cy + dy * 5)));
+      a = std::fmax(a, Box(x, y, std::fmin(cx, cx + dx * 5), std::fmin(cy, cy + dy * 14), std::fmax(cx, cx + dx * 5),
+                           std::fmax(cy, cy + dy * 14)));
+    }
+  }
+  return a;
+}
+
 std::shared_ptr<const ui::Texture> Draw(ui::TextureUploader& uploader, const Shape& shape) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4));
   for (int y = 0; y < kSize; ++y) {
@@ -73,20 +92,8 @@ PlayerSet MakePlayer(engine::Runtime& runtime) {
     const bool head = y >= 13 && y <= 25 && x >= 30 && x <= 30 + (y - 13) * 0.8f && x <= 30 + (25 - y) * 0.8f;
     return std::fmax(std::fmax(ring, head ? 1.0f : 0.0f), Disc(x, y));
   });
-  set.fullscreen = Draw(*uploader, [](float x, float y) {
-    float a = 0;
-    for (float cx : {12.0f, 52.0f}) {
-      for (float cy : {12.0f, 52.0f}) {
-        const float dx = cx < 32 ? 1.0f : -1.0f;
-        const float dy = cy < 32 ? 1.0f : -1.0f;
-        a = std::fmax(a, Box(x, y, std::fmin(cx, cx + dx * 14), std::fmin(cy, cy + dy * 5), std::fmax(cx, cx + dx * 14),
-                             std::fmax(cy, cy + dy * 5)));
-        a = std::fmax(a, Box(x, y, std::fmin(cx, cx + dx * 5), std::fmin(cy, cy + dy * 14), std::fmax(cx, cx + dx * 5),
-                             std::fmax(cy, cy + dy * 14)));
-      }
-    }
-    return a;
-  });
+  set.enterFullscreen = Draw(*uploader, [](float x, float y) { return Corners(x, y, 12, 1); });
+  set.leaveFullscreen = Draw(*uploader, [](float x, float y) { return Corners(x, y, 26, -1); });
   set.cast = Draw(*uploader, [](float x, float y) {
     const float frame = std::fmax(0.0f, Box(x, y, 8, 12, 56, 50) - Box(x, y, 13, 17, 51, 45));
     // Waves from the bottom-left corner, drawn over a gap cut in the frame.

@@ -94,8 +94,9 @@ void BuildCentre(engine::Element& area, VideoPlayerController& controller, const
   theme::Label(message, "No se puede reproducir el vídeo", 14, theme::kText, theme::kCentred);
 }
 
-// The strip over the area's bottom edge: elapsed time, bar, duration, cast and full screen.
-void BuildControls(engine::Element& area, VideoPlayerController& controller, const icons::PlayerSet& icons) {
+// The strip over the area's bottom edge: elapsed time, bar, duration, cast and full screen; the
+// full-screen button's picture.
+ui::Picture& BuildControls(engine::Element& area, VideoPlayerController& controller, const icons::PlayerSet& icons) {
   engine::Element& strip = area.CreateChild("Controls");
   strip.SetAnchors({0, 0}, {1, 0});
   strip.SetInsets({0, 0, 0, -kControlsHeight});
@@ -114,8 +115,9 @@ void BuildControls(engine::Element& area, VideoPlayerController& controller, con
     return e;
   };
   controller.initTime = &theme::Label(leftAt("ElapsedTime", 8, 44), "00:00", 12, theme::kText, theme::kCentred);
-  IconButton(rightAt("FullscreenButton", 4, 32), icons.fullscreen, [&controller] { controller.ToggleFullscreen(); })
-      .SetInsets({-36, 6, 4, 6});
+  engine::Element& fullscreen =
+      IconButton(rightAt("FullscreenButton", 4, 32), icons.enterFullscreen, [&controller] { controller.ToggleFullscreen(); });
+  fullscreen.SetInsets({-36, 6, 4, 6});
   IconButton(rightAt("CastButton", 40, 32), icons.cast, [&controller] { controller.Cast(); }).SetInsets({-72, 6, 40, 6});
   controller.finalTime = &theme::Label(rightAt("Duration", 76, 44), "00:00", 12, theme::kText, theme::kCentred);
 
@@ -130,6 +132,7 @@ void BuildControls(engine::Element& area, VideoPlayerController& controller, con
   bar.fillColor = theme::kAccent;
   controller.bar = &bar;
   bar.onValueChanged.Subscribe([&controller](float value) { controller.OnTimeBarChanged(value); });
+  return *fullscreen.GetComponent<ui::Picture>();
 }
 
 }  // namespace
@@ -143,7 +146,7 @@ void BuildPlayerScreen(ScreenParts& parts) {
   PlayVideoManager& player = screen.AddComponent<PlayVideoManager>();
 
   engine::Element& pageElement = theme::Fill(screen, "PlayerPage");
-  anim::Animator& pageMachine = pageElement.AddComponent<anim::Animator>(animations::PlayerPage({0, 0}, notifier));
+  anim::Animator& pageMachine = pageElement.AddComponent<anim::Animator>(animations::Page({0, 0}, false, notifier, {"fullscreen"}));
   Section& page = pageElement.AddComponent<Section>();
   player.sectionList = {&page};
   theme::Paint(pageElement, theme::kBackground);
@@ -178,13 +181,16 @@ void BuildPlayerScreen(ScreenParts& parts) {
   tap.pressedColor = tap.normalColor;
   tap.onClick.Subscribe([&controller] { controller.ShowControls(); });
   BuildCentre(area, controller, icons);
-  BuildControls(area, controller, icons);
+  ui::Picture& fullscreenPicture = BuildControls(area, controller, icons);
 
   FullscreenLayout& layout = pageElement.AddComponent<FullscreenLayout>();
   layout.machine = &pageMachine;
   layout.area = &area;
   layout.hidden = {&title, &listElement};
   if (parts.bar != nullptr) layout.hidden.push_back(&parts.bar->element());
+  layout.button = &fullscreenPicture;
+  layout.enterIcon = icons.enterFullscreen;
+  layout.leaveIcon = icons.leaveFullscreen;
 
   // The title follows the video given to the screen: the related list's SetVideo is the screen's.
   player.title = &titleText;

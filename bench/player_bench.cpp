@@ -10,7 +10,8 @@
 //                                comes after a failed one, one untimed load warms the decoders up,
 //                                and the figures are medians, with their ratios;
 //   BM_SeekToNextFrame           a paused MP4 seeks 2 s ahead; time to the next frame rendered,
-//                                beside the same on the bare libmpv, taking turns (medians);
+//                                beside the same on the bare libmpv, taking turns (medians), each
+//                                side first rendering what was still due from its last seek;
 //   BM_FrameCost/paused:0|1      UI-thread CPU time per frame at 60 frames a second with a
 //                                640 x 360 player area, and renders per second against the
 //                                video's 25 frames per second;
@@ -228,6 +229,13 @@ class BareMpv {
     }
     return false;
   }
+  // Renders what is due and waits on mpv's events for `ms`.
+  void RunFor(double ms) {
+    for (const auto start = Clock::now(); Ms(Clock::now() - start) < ms;) {
+      RenderIfDue();
+      mpv_wait_event(mpv_, 0.001);
+    }
+  }
   void RenderIfDue() {
     if (!update_.exchange(false)) return;
     if ((mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) == 0) return;
@@ -363,7 +371,10 @@ void BM_SeekToNextFrame(benchmark::State& state) {
   mpv.Command({"loadfile", url.c_str(), "replace"});
   mpv.RunUntilEvent(MPV_EVENT_FILE_LOADED);
   mpv.RunUntilFrame();
+  // Each side first renders what is still due from the last seek, so that only a frame of the
+  // new one counts.
   auto ours = [&](int target) {
+    screen.RunUntil([] { return false; }, 100);
     const long long renders = screen.player().renderCount();
     const auto start = Clock::now();
     screen.player().Seek(target);
@@ -371,6 +382,7 @@ void BM_SeekToNextFrame(benchmark::State& state) {
   };
   auto bare = [&](int target) {
     const std::string seconds = std::to_string(target / 1000.0);
+    mpv.RunFor(100);
     const auto start = Clock::now();
     mpv.Command({"seek", seconds.c_str(), "absolute"});
     return mpv.RunUntilFrame() ? Ms(Clock::now() - start) : -1;

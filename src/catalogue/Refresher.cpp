@@ -470,7 +470,6 @@ void Refresher::CleanUpSlices() {
 }
 
 bool Refresher::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline) {
-  constexpr std::size_t kRowsBetweenClockReads = 8;
   constexpr int kStoredLinksPerRead = 512;
   changed_ = true;
   SQLManager& store = BBDD::Store();
@@ -479,7 +478,8 @@ bool Refresher::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_
   const auto rows = [&](std::size_t count, const auto& row) {
     while (write.next < count) {
       row(write.next++);
-      if (write.next % kRowsBetweenClockReads == 0 && std::chrono::steady_clock::now() >= deadline) break;
+      // A row may take long (pages read back into the cache): the clock is read after each.
+      if (std::chrono::steady_clock::now() >= deadline) break;
     }
     if (write.next < count) return false;
     write.next = 0;

@@ -112,7 +112,8 @@ TEST_F(VideoPlayerControllerTest, TheStateFollowsTheRealPlayerFromLoadingToTheEn
   controller->Play();
   EXPECT_EQ(controller->state(), VideoState::Playing);
   EXPECT_EQ(runtime.screenSettings().sleepTimeout, engine::ScreenSettings::kNeverSleep);
-  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return Elapsed() == "00:02"; }));
+  // At least two seconds in ("MM:SS" orders as text); a loaded machine may skip a label.
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return Elapsed() >= "00:02"; }));
   EXPECT_GT(controller->bar->value(), 0.09f);
   EXPECT_FLOAT_EQ(controller->bar->value(), controller->currentSeekPercent());
 

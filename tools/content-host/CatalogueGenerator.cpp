@@ -4,6 +4,7 @@
 #include <array>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include <boost/json.hpp>
 
@@ -60,7 +61,9 @@ std::vector<std::string> Covers(const std::string& id, std::uint32_t kind) {
   }
 }
 
-CatalogueItem MakeItem(Random& random, const std::string& id, std::chrono::sys_seconds campaign) {
+// `keepsMp4`: the third stream version, the one the app plays, is an MP4; otherwise it is the
+// on-demand HLS playlist. Either way the item lists the same four versions, so replies keep their size.
+CatalogueItem MakeItem(Random& random, const std::string& id, std::chrono::sys_seconds campaign, bool keepsMp4) {
   CatalogueItem item;
   item.id = id;
   item.label = std::string(kOpenings[random.Below(kOpenings.size())]) + " " +
@@ -71,8 +74,9 @@ CatalogueItem MakeItem(Random& random, const std::string& id, std::chrono::sys_s
   const auto offset = std::chrono::seconds(static_cast<long long>(random.Below(90 * 24 * 3600)));
   item.updated = FormatDateText(random.Below(2) == 0 ? campaign + offset : campaign - offset);
   item.campaignUpdated = FormatDateText(campaign);
-  item.versions = {"/streams/" + id + "/low.mp4", "/streams/" + id + "/sd.mp4", "/streams/" + id + "/hls/index.m3u8",
-                   "/streams/" + id + "/hd.mp4"};
+  const std::string stream = "/streams/" + id;
+  item.versions = {stream + "/low.mp4", stream + "/sd.mp4", stream + "/hls/index.m3u8", stream + "/hd.mp4"};
+  if (keepsMp4) std::swap(item.versions[2], item.versions[3]);
   item.covers = Covers(id, random.Below(4));
   return item;
 }
@@ -107,7 +111,8 @@ Catalogue CatalogueGenerator::Generate(std::uint32_t seed, int videosPerCategory
       }
       next_id += 1 + random.Below(400);
       const std::string id = std::to_string(next_id);
-      catalogue.PutItem(MakeItem(random, id, campaign));
+      // Items at even positions play an MP4, which has a time bar; the others play HLS.
+      catalogue.PutItem(MakeItem(random, id, campaign, n % 2 == 0));
       category.items.push_back(id);
       if (first.empty()) first = id;
     }

@@ -21,8 +21,9 @@ class Picture : public engine::Component {
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
-  // The address of the picture a loader has bound this widget to (empty: none), and whether that
-  // picture is what it shows now. The loaders keep both up to date; the platform only reports them.
+  // The address of the picture a loader has bound this widget to, or the name of the built-in
+  // icon it was given (empty: none), and whether that picture is what it shows now. Whoever sets
+  // the picture keeps both up to date; the platform only reports them.
   const std::string& address() const { return address_; }
   void SetAddress(std::string address) { address_ = std::move(address); }
   bool pictureShown() const { return pictureShown_; }

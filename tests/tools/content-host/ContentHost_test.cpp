@@ -271,15 +271,20 @@ TEST(CatalogueGeneratorTest, MakesTheSameBelievableCatalogueFromTheSameSeed) {
     ASSERT_NE(category, nullptr) << id;
     EXPECT_EQ(category->items.size(), 8u);
     EXPECT_TRUE(ParseDateText(category->updated).has_value());
+    // The demo opens a category's first video to show the time bar, which only a non-HLS address has.
+    EXPECT_TRUE(catalogue.FindItem(category->items[0])->versions[2].ends_with(".mp4")) << id;
   }
   EXPECT_EQ(catalogue.FindCategory("59281")->label, "Películas");
 
-  int preferred_not_first = 0, grey_only_other_size = 0, no_grey = 0, shared_between_shown = 0;
+  int preferred_not_first = 0, grey_only_other_size = 0, no_grey = 0, shared_between_shown = 0, plays_mp4 = 0, plays_hls = 0;
   for (const auto& entry : catalogue.items()) {
     // Not a structured binding: the lambda below captures `item`, which clang allows only from 16.
     const auto& id = entry.first;
     const auto& item = entry.second;
-    EXPECT_EQ(item.versions.size(), 4u);
+    ASSERT_EQ(item.versions.size(), 4u);
+    // The third version is the one the app plays.
+    if (item.versions[2].ends_with(".mp4")) ++plays_mp4;
+    if (item.versions[2].ends_with(".m3u8")) ++plays_hls;
     EXPECT_TRUE(ParseDateText(item.updated) && ParseDateText(item.campaignUpdated)) << item.updated;
     const auto has = [&](const char* marker) {
       return std::any_of(item.covers.begin(), item.covers.end(),
@@ -299,6 +304,8 @@ TEST(CatalogueGeneratorTest, MakesTheSameBelievableCatalogueFromTheSameSeed) {
   EXPECT_GT(grey_only_other_size, 0);
   EXPECT_GT(no_grey, 0);
   EXPECT_GT(shared_between_shown, 0);
+  EXPECT_GT(plays_mp4, 0);
+  EXPECT_GT(plays_hls, 0);
 }
 
 TEST(CatalogueFolderTest, SavedRepliesLoadBackAndBadFilesNameTheirKey) {
