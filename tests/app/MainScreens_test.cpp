@@ -177,7 +177,9 @@ TEST_F(LongRubricNamesTest, BarButtonsAreAsWideAsTheirLabelsBetweenTheLeastWidth
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     widths[labels[i]] = rectOf(buttons[i], 2);
     // One after another, none over the next.
-    if (i > 0) EXPECT_NEAR(rectOf(buttons[i], 0), rectOf(buttons[i - 1], 0) + rectOf(buttons[i - 1], 2), 0.01) << labels[i];
+    if (i > 0) {
+      EXPECT_NEAR(rectOf(buttons[i], 0), rectOf(buttons[i - 1], 0) + rectOf(buttons[i - 1], 2), 0.01) << labels[i];
+    }
   }
   EXPECT_DOUBLE_EQ(widths.at("Cine"), kLeast);
   EXPECT_DOUBLE_EQ(widths.at("TV"), kLeast);
