@@ -56,8 +56,11 @@ class API {
   static constexpr const char* LNG = "ES";
   static constexpr const char* CTY = "ES";
 
-  // The UI-thread time a frame may spend on the refresh's writes.
-  static constexpr std::chrono::microseconds kWriteBudget{3000};
+  // The UI-thread time a frame may spend on the refresh's writes. It stays well under the
+  // scheduler's time slice (Linux gives a fair thread 3 ms at a time on 8 cores or more): a step
+  // that runs past its slice while a busy thread shares its core is preempted for that thread's
+  // whole slice, which measured 3 to 10 ms on top of the step.
+  static constexpr std::chrono::microseconds kWriteBudget{2000};
 
   // Paths and queries of the two requests, after the content host address. Each placeholder is
   // replaced, every occurrence, in the order [API_KEY], [API_SECRET], [CMPID], [LNG], [CTY] and
