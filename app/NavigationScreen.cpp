@@ -25,13 +25,13 @@ namespace vitrina {
 namespace {
 
 constexpr float kPanelWidth = 360 * NavigationDrawer::kWidthFraction;  // 247.5 units: 742.5 px on a 1080-wide screen
-constexpr float kListFade = 24;  // the height of the rubric list's edge fades
+constexpr float kListFade = 32;  // the height of the rubric list's edge fades
 
 // `e` drawn as an edge fade in the drawer's colour, letting taps through to the rows under it.
 engine::Element& EdgeFade(engine::Element& e, std::shared_ptr<const ui::Texture> texture) {
   ui::Picture& picture = e.AddComponent<ui::Picture>();
   picture.SetTexture(std::move(texture));
-  picture.SetColor(theme::kSurface);
+  picture.SetColor({theme::kSurface.r, theme::kSurface.g, theme::kSurface.b, 0.8f});
   e.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
   return e;
 }
