@@ -19,11 +19,8 @@ build-test: deps
 run: build
 	@scripts/demo $(RELEASE_DIR)
 
-# LP_NUM_THREADS=0: the software GL driver rasterises on the drawing thread instead of a pool of
-# its own, whose threads, still alive at exit, now and then crash LeakSanitizer's leak check.
 test: build-test
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  LP_NUM_THREADS=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(TEST_DIR) -j $(JOBS) --output-on-failure --timeout 300
 
