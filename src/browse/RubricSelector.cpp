@@ -1,8 +1,6 @@
 #include "browse/RubricSelector.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <exception>
 
 #include "browse/MainMenuManager.h"
@@ -19,15 +17,6 @@
 namespace vitrina {
 
 namespace {
-
-// The local wall-clock time, as a stored date counts it.
-store::DateTime LocalNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return std::chrono::time_point_cast<std::chrono::microseconds>(now) + std::chrono::seconds(local.tm_gmtoff);
-}
 
 void Join(RubricButton& button, engine::Element* parent) {
   if (button.toggle == nullptr || parent == nullptr) return;
@@ -62,7 +51,7 @@ void RubricSelector::RefreshList() {
   refreshing = false;
 }
 
-void RubricSelector::AddTVRub() { AddRubric(Rubric(1, "TV", 8, LocalNow())); }
+void RubricSelector::AddTVRub() { AddRubric(Rubric(1, "TV", 8, store::LocalNow())); }
 
 void RubricSelector::AddRubric(const Rubric& r) {
   if (container != nullptr && buttonTemplate) {

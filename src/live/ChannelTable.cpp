@@ -1,8 +1,6 @@
 #include "live/ChannelTable.h"
 
 #include <boost/json.hpp>
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -11,15 +9,6 @@
 namespace vitrina {
 
 namespace {
-
-// The local wall-clock time, as a stored date counts it.
-store::DateTime LocalNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return std::chrono::time_point_cast<std::chrono::microseconds>(now) + std::chrono::seconds(local.tm_gmtoff);
-}
 
 std::string Sizes() {
   std::string text;
@@ -53,7 +42,7 @@ ChannelTable::Result ChannelTable::Parse(const std::string& text, const std::str
     return {std::nullopt, prefix + std::to_string(list.size()) + " groups instead of " + std::to_string(kGroupSizes.size()) +
                               " (of " + Sizes() + " channels)"};
   }
-  const store::DateTime built = LocalNow();
+  const store::DateTime built = store::LocalNow();
   std::vector<std::vector<Video>> table;
   for (std::size_t g = 0; g < list.size(); ++g) {
     const std::string group = "group " + std::to_string(g);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <ctime>
 #include <sstream>
 
 namespace vitrina::store {
@@ -169,6 +170,14 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     if (std::optional<DateTime> value = ParseForm(text, form)) return value;
   }
   return std::nullopt;
+}
+
+DateTime LocalNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return std::chrono::time_point_cast<std::chrono::microseconds>(now) + std::chrono::seconds(local.tm_gmtoff);
 }
 
 }  // namespace vitrina::store

@@ -30,4 +30,7 @@ std::string FormatDateTime(DateTime value);
 //   without streams, the others through the date library.
 std::optional<DateTime> ParseDateTime(std::string_view text);
 
+// The local wall-clock time now, as a stored date counts it (the zone's offset added, no zone kept).
+DateTime LocalNow();
+
 }  // namespace vitrina::store
