@@ -307,6 +307,10 @@ std::vector<Rubric> Refresher::GetUpdatedRubrics(const std::vector<Rubric>& rubr
 }
 
 void Refresher::UpdateNormalRubrics() {
+  // A store with no video and no link cannot hold an orphan, and what this refresh writes holds
+  // none either (every link is written with its video and its category): the clean-ups would
+  // walk every new row to delete nothing.
+  if (!VideoRubricPair::AnyVideoOrLink()) clean_up_ = CleanUp::Done;
   const std::vector<Rubric> deleted = GetDeletedRubrics(rubs_);
   if (!deleted.empty()) changed_ = true;
   Rubric::DeleteAll(deleted);
