@@ -94,6 +94,46 @@ TEST(ContentReplyReaderTest, ReadsPieceByPieceExactlyAsTheWholeTextMapping) {
       "not json",
       "",
       R"({"data":{"data":)" + std::string(80, '[') + std::string(80, ']') + "}}",
+      // Every member of an item, a version and the document with each wrong type.
+      list(R"({"ctt_label":null})"),
+      list(R"({"ctt_upd_date":true})"),
+      list(R"({"cmp_upd_date":[]})"),
+      list(R"({"ctt_rub":"59251"})"),
+      list(R"({"ctt_rub":["1",2]})"),
+      list(R"({"vod_version":{}})"),
+      list(R"({"vod_version":[{},[]]})"),
+      list(R"({"vod_version":[{},{},{"v_url":7}]})"),
+      list(R"({"ctt_cover_url":"x"})"),
+      list(R"({"ctt_cover_url":["x",{"y":1},null]})"),
+      list(R"({"ctt_id":1.5e3})"),
+      list(R"({"ctt_id":18446744073709551615})"),
+      R"({"code":-2147483649})",
+      R"({"error":18446744073709551615,"code":null})",
+      R"({"data":"x"})",
+      R"("text")",
+      // Several wrong types: the record's first member in declared order is named, not the first
+      // in the text; an item's failure beats the document's later members.
+      list(R"({"ctt_cover_url":1,"ctt_label":2,"ctt_id":3})"),
+      R"({"error":"e","code":"c","data":{"data":[{"ctt_rub":1}]}})",
+      R"({"error":"e","code":"c"})",
+      // A syntax error after a type error is what the text fails with.
+      list(R"({"ctt_id":5},{"ctt_id":)"),
+      // Duplicate keys: the last counts, whether it mends or breaks the member.
+      list(R"({"ctt_id":5,"ctt_id":"2001",)" + v3 + R"(,"ctt_cover_url":["x"]})"),
+      list(R"({"ctt_id":"2001","ctt_id":5,)" + v3 + R"(,"ctt_cover_url":["x"]})"),
+      list(R"({"ctt_id":"1","ctt_id":"2",)" + v3 + R"(,"vod_version":[{},{},{"v_url":"s1"},{}],"ctt_cover_url":["/grey/800x452/a"],"ctt_cover_url":["b","/grey/c"]})"),
+      list(R"({"ctt_id":"3","vod_version":[{},{},{"v_url":1,"v_url":"ok"}],"ctt_cover_url":[5],"ctt_cover_url":["y"]})"),
+      list(R"({"ctt_id":"3",)" + v3 + R"(,"vod_version":[],"ctt_cover_url":["y"]})"),
+      R"({"code":"x","code":200,"error":1,"error":2,"data":{"data":[{"ctt_id":1}]},"data":{"data":[]}})",
+      R"({"data":{"data":[]},"data":{"data":[1]}})",
+      R"({"data":{"data":[{"ctt_id":"x",)" + v3 + R"(,"ctt_cover_url":["y"]}],"data":null}})",
+      R"({"data":{"data":[{"ctt_id":"9",)" + v3 + R"(,"ctt_cover_url":["y"]}]},"data":{}})",
+      // Escapes in keys and texts, split wherever the pieces fall.
+      list(R"({"ctt\u005fid":"4\u0032","ctt_label":"\ud83c\udfac \\ \/ \b\f\n\r\t","vod_version":[{},{},{"v\u005furl":"\u0068ttp"}],)"
+           R"("ctt_cover_url":["\/grey\/800x452\/e.jpg"],"ctt_upd_date":"2024\u002d05-06 07:08:09"})"),
+      // Long texts and keys, longer than a piece of 7 and than the short-string buffer.
+      list(R"({"ctt_id":"5","ctt_label":")" + std::string(300, 'L') + R"(",")" + std::string(40, 'k') + R"(":1,)" + v3 +
+           R"(,"ctt_cover_url":["/c/)" + std::string(50, 'a') + R"(","/x/grey/)" + std::string(50, 'b') + R"(/grey/800x452/z"]})"),
   };
   for (const std::string& text : texts) {
     const std::string expected = Describe(ThroughDocument(text, 59251));
