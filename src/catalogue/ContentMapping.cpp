@@ -17,6 +17,16 @@ store::DateTime ParseDateOrMin(std::string_view text) {
   return store::ParseDateTime(text).value_or(store::MinDateTime());
 }
 
+// Where `marker` ("/...") first occurs in `url` at or after `from`. It looks for the marker past
+// its slash, since an address has far fewer of the next letter than of slashes.
+std::size_t FindMarker(std::string_view url, std::string_view marker, std::size_t from) {
+  const std::string_view tail = marker.substr(1);
+  for (std::size_t at = url.find(tail, from + 1); at != std::string_view::npos; at = url.find(tail, at + 1)) {
+    if (url[at - 1] == marker[0]) return at - 1;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::int32_t ParseDecimalId(std::string_view text, std::string_view what) {
@@ -32,8 +42,8 @@ std::int32_t ParseDecimalId(std::string_view text, std::string_view what) {
 bool CoverChoice::Offer(std::string_view url) {
   if (rank_ == 0) return false;
   // The preferred marker starts with the family's, so a url without the family has neither.
-  const std::size_t family = url.find(kCoverFamily);
-  const int rank = family == std::string_view::npos ? 2 : url.find(kCoverPreferred, family) != std::string_view::npos ? 0 : 1;
+  const std::size_t family = FindMarker(url, kCoverFamily, 0);
+  const int rank = family == std::string_view::npos ? 2 : FindMarker(url, kCoverPreferred, family) != std::string_view::npos ? 0 : 1;
   if (rank >= rank_) return false;
   rank_ = rank;
   return true;
