@@ -111,7 +111,7 @@ class ContentReplyReader::Handler {
         Enter(In::Item);
         break;
       case Slot::Version:
-        version_error_ = nullptr;
+        if (version_error_) version_error_ = nullptr;
         Enter(In::Version);
         break;
       default:
@@ -180,11 +180,11 @@ class ContentReplyReader::Handler {
       case Slot::ContentDate:
       case Slot::CampaignDate:
         Gather(*TextOf(slot_), piece, n);
-        field_errors_[Field(slot_)] = nullptr;
+        if (item_failed_) field_errors_[Field(slot_)] = nullptr;
         break;
       case Slot::Stream:
         if (element_ == 2) Gather(stream_, piece, n);
-        version_error_ = nullptr;
+        if (version_error_) version_error_ = nullptr;
         break;
       case Slot::Cover:
         if (n == piece.size()) {
@@ -439,7 +439,7 @@ class ContentReplyReader::Handler {
   // One of the item's lists begins; a duplicate key's list replaces the earlier one's.
   void BeginItemList() {
     const Slot slot = slot_;
-    field_errors_[Field(slot)] = nullptr;
+    if (item_failed_) field_errors_[Field(slot)] = nullptr;
     element_ = 0;
     element_failed_ = false;
     if (slot == Slot::Versions) {
