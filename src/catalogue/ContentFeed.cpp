@@ -9,18 +9,24 @@ ContentFeed::ContentFeed(engine::WorkerPool& pool, std::int32_t rubricId) : pool
 void ContentFeed::Begin() {
   std::lock_guard lock(mutex_);
   pending_.clear();
+  paused_ = false;
   restart_ = true;
 }
 
-void ContentFeed::Write(std::string_view bytes) {
+bool ContentFeed::Write(std::string_view bytes) {
   bool post = false;
+  bool pause = false;
   {
     std::lock_guard lock(mutex_);
-    if (cancelled_) return;
+    if (cancelled_) return true;
     pending_.append(bytes);
     post = Schedule();
+    // Without a pool nothing reads, so nothing would resume: the transfer goes on.
+    if (pending_.size() >= kPauseBytes && !pool_.expired()) paused_ = true;
+    pause = paused_;
   }
   if (post) Post();
+  return !pause;
 }
 
 void ContentFeed::Close(Done done) {
@@ -36,11 +42,18 @@ void ContentFeed::Close(Done done) {
 
 void ContentFeed::Cancel() {
   Done dropped;
-  std::lock_guard lock(mutex_);
-  cancelled_ = true;
-  pending_.clear();
-  pending_.shrink_to_fit();
-  dropped.swap(done_);
+  bool resume = false;
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    pending_.clear();
+    pending_.shrink_to_fit();
+    dropped.swap(done_);
+    resume = paused_;
+    paused_ = false;
+  }
+  // A transfer still running goes on to its end, its bytes dropped, rather than waiting paused.
+  if (resume) Resume();
 }
 
 bool ContentFeed::Schedule() {
@@ -56,10 +69,10 @@ void ContentFeed::Post() {
 }
 
 std::function<void()> ContentFeed::Drain() {
-  std::string piece;
   for (;;) {
     bool restart = false;
     bool finish = false;
+    bool resume = false;
     {
       std::lock_guard lock(mutex_);
       if (cancelled_) {
@@ -68,22 +81,25 @@ std::function<void()> ContentFeed::Drain() {
       }
       restart = restart_;
       restart_ = false;
-      piece.clear();
-      piece.swap(pending_);
-      if (piece.empty()) {
+      reading_.clear();
+      reading_.swap(pending_);
+      resume = paused_;
+      paused_ = false;
+      if (reading_.empty()) {
         if (!closed_) {
           scheduled_ = false;
           return {};
         }
-        // The buffers may have grown to much of the reply when reading fell behind the network:
-        // they go here, on the worker, rather than with the feed on the UI thread.
+        // The buffers go here, on the worker, rather than with the feed on the UI thread.
         std::string().swap(pending_);
+        std::string().swap(reading_);
         finish = true;
       }
     }
+    if (resume) Resume();
     if (restart) reader_.Reset();
     if (!finish) {
-      reader_.Write(piece);
+      reader_.Write(reading_);
       continue;
     }
     auto reply = std::make_shared<ContentReply>(reader_.Finish());

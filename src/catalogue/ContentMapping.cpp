@@ -1,6 +1,5 @@
 #include "catalogue/ContentMapping.h"
 
-#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <vector>
@@ -11,49 +10,56 @@ namespace vitrina {
 
 namespace {
 
-constexpr const char* kCoverPreferred = "/grey/800x452/";
-constexpr const char* kCoverFamily = "/grey/";
+constexpr std::string_view kCoverPreferred = "/grey/800x452/";
+constexpr std::string_view kCoverFamily = "/grey/";
 
-store::DateTime ParseDateOrMin(const std::string& text) {
+store::DateTime ParseDateOrMin(std::string_view text) {
   return store::ParseDateTime(text).value_or(store::MinDateTime());
 }
 
 }  // namespace
 
-std::int32_t ParseDecimalId(const std::string& text, std::string_view what) {
+std::int32_t ParseDecimalId(std::string_view text, std::string_view what) {
   std::int32_t value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) {
-    throw std::invalid_argument(std::string(what) + " \"" + text + "\" is not a 32-bit integer");
+    throw std::invalid_argument(std::string(what) + " \"" + std::string(text) + "\" is not a 32-bit integer");
   }
   return value;
 }
 
-std::optional<Video> MapContentItem(const VideoJson& item, std::int32_t rubricId, std::int32_t position) {
-  const store::DateTime contentDate = ParseDateOrMin(item.ctt_upd_date);
-  const store::DateTime campaignDate = ParseDateOrMin(item.cmp_upd_date);
-  if (item.vod_version.size() < 3) return std::nullopt;
+bool CoverChoice::Offer(std::string_view url) {
+  if (rank_ == 0) return false;
+  // The preferred marker starts with the family's, so a url without the family has neither.
+  const std::size_t family = url.find(kCoverFamily);
+  const int rank = family == std::string_view::npos ? 2 : url.find(kCoverPreferred, family) != std::string_view::npos ? 0 : 1;
+  if (rank >= rank_) return false;
+  rank_ = rank;
+  return true;
+}
 
-  const std::string* cover = nullptr;
-  for (const char* marker : {kCoverPreferred, kCoverFamily}) {
-    const auto found = std::find_if(item.ctt_cover_url.begin(), item.ctt_cover_url.end(),
-                                    [&](const std::string& url) { return url.find(marker) != std::string::npos; });
-    if (found != item.ctt_cover_url.end()) {
-      cover = &*found;
-      break;
-    }
-  }
-  if (cover == nullptr && !item.ctt_cover_url.empty()) cover = &item.ctt_cover_url.front();
-
-  const std::int32_t id = ParseDecimalId(item.ctt_id, "ctt_id");
+std::optional<Video> MapContentItem(const ContentItemFields& item, std::int32_t rubricId, std::int32_t position) {
+  if (item.versions < 3) return std::nullopt;
+  const std::int32_t id = ParseDecimalId(item.id, "ctt_id");
+  if (!item.cover) throw std::runtime_error("content item " + std::string(item.id) + " has no cover picture");
+  const store::DateTime contentDate = ParseDateOrMin(item.contentDate);
+  const store::DateTime campaignDate = ParseDateOrMin(item.campaignDate);
   const store::DateTime date = contentDate > campaignDate ? contentDate : campaignDate;
-  const std::string& videoUrl = item.vod_version[2].v_url;
-  if (cover == nullptr) throw std::runtime_error("content item " + item.ctt_id + " has no cover picture");
 
-  Video video(id, item.ctt_label, date, videoUrl, *cover);
+  Video video(id, std::string(item.title), date, std::string(item.stream), std::string(*item.cover));
   video.Pairs = std::vector<VideoRubricPair>{VideoRubricPair(id, rubricId, position)};
   return video;
+}
+
+std::optional<Video> MapContentItem(const VideoJson& item, std::int32_t rubricId, std::int32_t position) {
+  ContentItemFields fields{item.ctt_id, item.ctt_label, item.ctt_upd_date, item.cmp_upd_date, item.vod_version.size(), {}, {}};
+  if (fields.versions >= 3) fields.stream = item.vod_version[2].v_url;
+  CoverChoice choice;
+  for (const std::string& url : item.ctt_cover_url) {
+    if (choice.Offer(url)) fields.cover = url;
+  }
+  return MapContentItem(fields, rubricId, position);
 }
 
 }  // namespace vitrina

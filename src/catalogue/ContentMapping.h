@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,15 +15,45 @@ namespace vitrina {
 // thread (the refresh runs them on a worker while the reply arrives).
 
 // `text` as a 32-bit decimal integer. Throws std::invalid_argument naming `what`.
-std::int32_t ParseDecimalId(const std::string& text, std::string_view what);
+std::int32_t ParseDecimalId(std::string_view text, std::string_view what);
+
+// Chooses an item's picture among its covers, offered one by one in the item's order: the first
+// containing "/grey/800x452/", else the first containing "/grey/", else the first.
+class CoverChoice {
+ public:
+  // True when `url` becomes the choice, replacing the one before; the caller keeps the text.
+  bool Offer(std::string_view url);
+  // No cover has been offered since the last Reset.
+  bool Empty() const { return rank_ == kNone; }
+  void Reset() { rank_ = kNone; }
+
+ private:
+  static constexpr int kNone = 3;
+  int rank_ = kNone;
+};
+
+// What the mapping reads of one item, as views of texts that outlive the call. `stream` is the
+// third version's address when there are three versions or more; `cover` is the choice of a
+// CoverChoice over the item's covers, none when it has none.
+struct ContentItemFields {
+  std::string_view id;            // ctt_id
+  std::string_view title;         // ctt_label
+  std::string_view contentDate;   // ctt_upd_date
+  std::string_view campaignDate;  // cmp_upd_date
+  std::size_t versions = 0;       // the number of vod_version entries
+  std::string_view stream;
+  std::optional<std::string_view> cover;
+};
 
 // The video of the item at `position` of category `rubricId`'s reply, with its one link
 // (rubricId, position); none when the item has fewer than three versions (it is skipped, and its
 // position stays counted). The video's date is the later of the item's two dates (a date that
 // does not parse counts as the minimum date); its stream is the third version's; its picture the
-// first cover containing "/grey/800x452/", else the first containing "/grey/", else the first.
-// Throws std::invalid_argument for an id that is not a 32-bit integer and std::runtime_error for
-// a kept item without covers.
+// cover that CoverChoice picks. Throws std::invalid_argument for an id that is not a 32-bit
+// integer and std::runtime_error for a kept item without covers.
+std::optional<Video> MapContentItem(const ContentItemFields& item, std::int32_t rubricId, std::int32_t position);
+
+// The same mapping of an item read whole into its record.
 std::optional<Video> MapContentItem(const VideoJson& item, std::int32_t rubricId, std::int32_t position);
 
 }  // namespace vitrina

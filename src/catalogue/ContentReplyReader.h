@@ -26,10 +26,12 @@ struct ContentReply {
 };
 
 // Reads a content list reply of category `rubricId` piece by piece as it arrives, with Boost.JSON's
-// incremental parser, turning each item into its video as soon as the item is complete: the memory
-// it holds follows the videos kept, not the reply's text or a document of it. Keys are read as
-// net::FromJson reads VideoApiResponse (exact names, unknown keys ignored, missing keys keep the
-// defaults, a wrong type fails, nesting capped at net::kMaxJsonDepth).
+// incremental parser, turning each item into its video as soon as the item is complete. The
+// parser's events go straight into the few texts the mapping reads, kept in buffers reused from
+// item to item: the memory it holds follows the videos kept, not the reply's text or a document
+// of it. Keys are read as net::FromJson reads VideoApiResponse: exact names, unknown keys ignored,
+// missing keys keep the defaults, the last of duplicate keys counts, a wrong type fails (when a
+// text has several, the one the record mapping would name), nesting capped at net::kMaxJsonDepth.
 // Not thread-safe; any one thread at a time.
 class ContentReplyReader {
  public:

@@ -307,6 +307,10 @@ std::vector<Rubric> Refresher::GetUpdatedRubrics(const std::vector<Rubric>& rubr
 }
 
 void Refresher::UpdateNormalRubrics() {
+  // A store with no video and no link cannot hold an orphan, and what this refresh writes holds
+  // none either (every link is written with its video and its category): the clean-ups would
+  // walk every new row to delete nothing.
+  if (!VideoRubricPair::AnyVideoOrLink()) clean_up_ = CleanUp::Done;
   const std::vector<Rubric> deleted = GetDeletedRubrics(rubs_);
   if (!deleted.empty()) changed_ = true;
   Rubric::DeleteAll(deleted);
@@ -507,20 +511,25 @@ bool Refresher::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_
       write.listed = {};
       write.stage = Stage::Videos;
       return false;
-    case Stage::Videos:
-      if (!rows(write.songs.size(), [&](std::size_t i) { store.InsertOrUpdate(write.songs[i]); })) return false;
+    case Stage::Videos: {
+      // The "insert or replace" of SQLManager::InsertOrUpdate, through one statement a slice.
+      store::Database::Inserter<Video> insert(store.database(), "or replace");
+      if (!rows(write.songs.size(), [&](std::size_t i) { insert(write.songs[i]); })) return false;
       write.stage = Stage::Links;
       return false;
-    case Stage::Links:
+    }
+    case Stage::Links: {
+      store::Database::Inserter<VideoRubricPair> insert(store.database(), "or replace");
       if (!rows(write.songs.size(), [&](std::size_t i) {
             const Video& song = write.songs[i];
             if (!song.Pairs) throw std::invalid_argument("Video.SaveAll: video " + std::to_string(song.Id) + " has no Pairs");
-            store.InsertOrUpdateAll(*song.Pairs);
+            for (const VideoRubricPair& pair : *song.Pairs) insert(pair);
           })) {
         return false;
       }
       write.stage = Stage::Category;
       return false;
+    }
     case Stage::Category:
       if (write.t == TRubric::Normal) write.r.Save();
       return true;

@@ -161,4 +161,12 @@ std::optional<std::int64_t> VideoRubricPair::DeletePairsWithoutVideoOrRubric(std
   return last;
 }
 
+bool VideoRubricPair::AnyVideoOrLink() {
+  return BBDD::Store()
+      .database()
+      .ExecuteScalar<std::int32_t>(
+          "SELECT EXISTS (SELECT 1 FROM \"Video\") OR EXISTS (SELECT 1 FROM \"VideoRubricPair\")")
+      .value_or(0) != 0;
+}
+
 }  // namespace vitrina

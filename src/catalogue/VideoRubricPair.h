@@ -60,6 +60,8 @@ struct VideoRubricPair {
   // one call deletes.
   static std::optional<std::int64_t> DeleteVideosWithoutRubric(std::int64_t after, int count);
   static std::optional<std::int64_t> DeletePairsWithoutVideoOrRubric(std::int64_t after, int count);
+  // Whether the store holds any video or any link at all.
+  static bool AnyVideoOrLink();
 };
 
 }  // namespace vitrina

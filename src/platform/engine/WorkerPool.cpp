@@ -1,8 +1,11 @@
 #include "platform/engine/WorkerPool.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -12,6 +15,10 @@ namespace vitrina::engine {
 
 namespace {
 constexpr std::size_t kMostWorkers = 4;
+// How much lower than the UI thread's a worker's scheduling priority is (nice steps): on a core
+// they share, the frame loop waking for its frame preempts a worker at once instead of waiting
+// out the worker's time slice, so a worker's long task does not stretch a frame.
+constexpr int kWorkerNiceness = 5;
 }  // namespace
 
 WorkerPool::WorkerPool(MainThreadQueue& queue, std::size_t threads)
@@ -74,6 +81,11 @@ bool WorkerPool::Cancel(TaskId id) {
 }
 
 void WorkerPool::RunWorker() {
+  // On Linux a thread's niceness is its own; a failure only leaves the worker at the UI's.
+  const auto self = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int niceness = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(niceness + kWorkerNiceness, 19));
   for (;;) {
     Task task;
     {

@@ -43,7 +43,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void SetChallengeAuth(std::string user, std::string password);
   // 0 keeps the client's connect time-out.
   void SetConnectTimeout(std::chrono::milliseconds timeout);
-  // The whole request, connection included; 0 (the default) sets no overall limit.
+  // The whole request, connection included; 0 (the default) sets no overall limit. The time a
+  // body sink holds the transfer paused does not count (see BodySink).
   void SetTimeout(std::chrono::milliseconds timeout);
   // The largest reply body this request accepts, in place of the client's maxBodyBytes; a larger
   // one fails (Error) while it is being received. 0 keeps the client's.
@@ -57,6 +58,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void SetBodyParser(BodyParser parser);
   // The reply's body goes to `sink` on the network thread as it arrives; the response's body()
   // is then empty (a body parser sees an empty text). The size limit still counts every byte.
+  // The sink may pause the transfer while it catches up (see BodySink).
   void SetBodySink(std::shared_ptr<BodySink> sink);
   // Off by default. A sensitive request's address carries what must not be written anywhere
   // (a phone number, a password): every log line about it shows the scheme, host and path only.

@@ -1,5 +1,8 @@
 #include "platform/net/NetworkThread.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace vitrina::net {
 
 NetworkThread::NetworkThread(Ended ended) : ended_(std::move(ended)), thread_([this] { Run(); }) {}
@@ -11,6 +14,8 @@ NetworkThread::~NetworkThread() {
   }
   curl_multi_wakeup(multi_.get());
   thread_.join();
+  std::lock_guard lock(resumes_->mutex);
+  resumes_->multi = nullptr;
 }
 
 void NetworkThread::Add(std::unique_ptr<Transfer> transfer) {
@@ -32,23 +37,24 @@ void NetworkThread::Abort(std::uint64_t id) {
 void NetworkThread::TakeRequests(bool& stop) {
   std::vector<std::unique_ptr<Transfer>> incoming;
   std::vector<std::uint64_t> aborts;
+  std::vector<std::uint64_t> resumes;
   {
     std::lock_guard lock(mutex_);
     incoming.swap(incoming_);
     aborts.swap(aborts_);
     stop = stop_;
   }
+  {
+    std::lock_guard lock(resumes_->mutex);
+    resumes.swap(resumes_->ids);
+  }
   if (stop) return;
-  for (auto& transfer : incoming) {
-    CURL* handle = transfer->handle();
-    const std::uint64_t id = transfer->id();
-    if (curl_multi_add_handle(multi_.get(), handle) != CURLM_OK) {
-      Transfer::Result failed;
-      failed.error = "libcurl could not start the transfer";
-      ended_(id, std::move(failed));
-      continue;
-    }
-    running_.emplace(handle, std::move(transfer));
+  for (auto& transfer : incoming) Start(std::move(transfer));
+  for (const std::uint64_t id : resumes) {
+    // A resume may come after its transfer ended; then there is nothing to do.
+    const auto it = std::find_if(running_.begin(), running_.end(),
+                                 [id](const auto& running) { return running.second->id() == id; });
+    if (it != running_.end()) it->second->Resume(std::chrono::steady_clock::now());
   }
   for (const std::uint64_t id : aborts) {
     for (const auto& [handle, transfer] : running_) {
@@ -60,6 +66,48 @@ void NetworkThread::TakeRequests(bool& stop) {
       break;
     }
   }
+}
+
+void NetworkThread::Start(std::unique_ptr<Transfer> transfer) {
+  CURL* handle = transfer->handle();
+  const std::uint64_t id = transfer->id();
+  if (BodySink* sink = transfer->sink()) {
+    sink->Attach([link = std::weak_ptr<Resumes>(resumes_), id] {
+      const std::shared_ptr<Resumes> resumes = link.lock();
+      if (!resumes) return;
+      std::lock_guard lock(resumes->mutex);
+      if (resumes->multi == nullptr) return;
+      resumes->ids.push_back(id);
+      curl_multi_wakeup(resumes->multi);
+    });
+  }
+  transfer->Start(std::chrono::steady_clock::now());
+  if (curl_multi_add_handle(multi_.get(), handle) != CURLM_OK) {
+    Transfer::Result failed;
+    failed.error = "libcurl could not start the transfer";
+    ended_(id, std::move(failed));
+    return;
+  }
+  running_.emplace(handle, std::move(transfer));
+}
+
+int NetworkThread::ExpireTransfers() {
+  constexpr auto kLongestSleep = std::chrono::milliseconds(1000);
+  const auto now = std::chrono::steady_clock::now();
+  auto sleep = kLongestSleep;
+  std::vector<CURL*> expired;
+  for (const auto& [handle, transfer] : running_) {
+    const std::optional<std::chrono::steady_clock::time_point> deadline = transfer->deadline();
+    if (!deadline) continue;
+    if (*deadline <= now) {
+      expired.push_back(handle);
+    } else {
+      // Rounded up, so the wake-up is not a millisecond early.
+      sleep = std::min(sleep, std::chrono::ceil<std::chrono::milliseconds>(*deadline - now));
+    }
+  }
+  for (CURL* handle : expired) End(handle, running_.at(handle)->Expire());
+  return static_cast<int>(sleep.count());
 }
 
 void NetworkThread::End(CURL* handle, Transfer::Result result) {
@@ -89,6 +137,7 @@ void NetworkThread::ReadEndedTransfers() {
     ended_(id, std::move(result));
   }
   for (Transfer* transfer : retries) {
+    transfer->Start(std::chrono::steady_clock::now());
     if (curl_multi_add_handle(multi_.get(), transfer->handle()) != CURLM_OK) {
       Transfer::Result failed;
       failed.error = "libcurl could not restart the transfer";
@@ -107,7 +156,8 @@ void NetworkThread::Run() {
     int running = 0;
     curl_multi_perform(multi_.get(), &running);
     ReadEndedTransfers();
-    curl_multi_poll(multi_.get(), nullptr, 0, 1000, nullptr);
+    const int sleep_ms = ExpireTransfers();
+    curl_multi_poll(multi_.get(), nullptr, 0, sleep_ms, nullptr);
   }
   for (const auto& [handle, transfer] : running_) curl_multi_remove_handle(multi_.get(), handle);
   running_.clear();

@@ -14,8 +14,8 @@
 namespace vitrina::net {
 
 // The HTTP client's one network thread: runs every transfer on one libcurl multi handle, sleeping
-// in curl_multi_poll until a socket is ready or Add/Abort/the destructor wakes it.
-// Internal to the client.
+// in curl_multi_poll until a socket is ready, a transfer's overall time-out passes, or Add, Abort,
+// a body sink's Resume or the destructor wakes it. Internal to the client.
 class NetworkThread {
  public:
   // Called on the network thread, once per transfer that ends (finished, failed or aborted).
@@ -33,9 +33,21 @@ class NetworkThread {
   void Abort(std::uint64_t id);
 
  private:
+  // Where body sinks' Resume calls go, from any thread. A sink may outlive the client, so the
+  // destructor closes it (multi null) before the multi handle goes.
+  struct Resumes {
+    explicit Resumes(CURLM* m) : multi(m) {}
+    std::mutex mutex;
+    CURLM* multi;
+    std::vector<std::uint64_t> ids;
+  };
+
   void Run();
   void TakeRequests(bool& stop);
+  void Start(std::unique_ptr<Transfer> transfer);
   void ReadEndedTransfers();
+  // Ends the transfers whose overall time-out passed; returns how long poll may sleep.
+  int ExpireTransfers();
   void End(CURL* handle, Transfer::Result result);
 
   Ended ended_;
@@ -44,6 +56,7 @@ class NetworkThread {
   std::vector<std::unique_ptr<Transfer>> incoming_;
   std::vector<std::uint64_t> aborts_;
   bool stop_ = false;
+  std::shared_ptr<Resumes> resumes_ = std::make_shared<Resumes>(multi_.get());
   std::map<CURL*, std::unique_ptr<Transfer>> running_;  // network thread only
   std::thread thread_;
 };

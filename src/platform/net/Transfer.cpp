@@ -1,5 +1,6 @@
 #include "platform/net/Transfer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/net/UrlEncoding.h"
@@ -25,6 +26,7 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
       parser_(options.parser),
       sink_(options.sink),
       max_body_bytes_(options.maxBodyBytes > 0 ? options.maxBodyBytes : limits.maxBodyBytes),
+      timeout_(options.timeout),
       max_retries_(limits.maxRetries) {
   Set(CURLOPT_URL, options.url);
   Set(CURLOPT_PROTOCOLS_STR, std::string("http,https"));
@@ -51,7 +53,8 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
 
   const auto connect = options.connectTimeout.count() > 0 ? options.connectTimeout : limits.connectTimeout;
   Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
-  Set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+  // The overall time-out is the network thread's (deadline()), since libcurl's would count the
+  // time a body sink holds the transfer paused. libcurl runs no speed check while paused.
   Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
   Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.idleTimeout.count()));
   if (curl_easy_setopt(easy_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_bytes_)) != CURLE_OK) {
@@ -111,13 +114,20 @@ void Transfer::Set(CURLoption option, const std::string& value) {
 std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<Transfer*>(self);
   const std::size_t bytes = size * count;
+  if (transfer->pause_asked_ && bytes > 0) {
+    // libcurl keeps this piece and hands it over again once the transfer is resumed.
+    transfer->pause_asked_ = false;
+    transfer->paused_ = true;
+    transfer->paused_since_ = std::chrono::steady_clock::now();
+    return CURL_WRITEFUNC_PAUSE;
+  }
   if (transfer->body_bytes_ + bytes > transfer->max_body_bytes_) {
     transfer->oversized_ = true;
     return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
   }
   transfer->body_bytes_ += bytes;
   if (transfer->sink_) {
-    transfer->sink_->Write(std::string_view(data, bytes));
+    transfer->pause_asked_ = !transfer->sink_->Write(std::string_view(data, bytes));
   } else {
     transfer->body_.append(data, bytes);
   }
@@ -134,6 +144,7 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
     transfer->headers_.clear();
     transfer->body_.clear();
     transfer->body_bytes_ = 0;
+    transfer->pause_asked_ = false;
     if (transfer->sink_) transfer->sink_->Begin();
   } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     transfer->headers_.emplace_back(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
@@ -156,8 +167,35 @@ bool Transfer::PrepareRetry(CURLcode code) {
   headers_.clear();
   got_status_line_ = false;
   oversized_ = false;
+  pause_asked_ = false;
+  paused_ = false;
   error_buffer_[0] = '\0';
   return true;
+}
+
+void Transfer::Start(std::chrono::steady_clock::time_point now) { deadline_ = now + timeout_; }
+
+void Transfer::Resume(std::chrono::steady_clock::time_point now) {
+  if (!paused_) {
+    pause_asked_ = false;
+    return;
+  }
+  paused_ = false;
+  deadline_ += now - paused_since_;
+  curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
+}
+
+std::optional<std::chrono::steady_clock::time_point> Transfer::deadline() const {
+  if (timeout_.count() <= 0 || paused_) return std::nullopt;
+  return deadline_;
+}
+
+Transfer::Result Transfer::Expire() {
+  const std::string text = "timed out after " + std::to_string(timeout_.count()) + " ms with " +
+                           std::to_string(body_bytes_) + " bytes received";
+  text.copy(error_buffer_, sizeof error_buffer_ - 1);
+  error_buffer_[std::min(text.size(), sizeof error_buffer_ - 1)] = '\0';
+  return Finish(CURLE_OPERATION_TIMEDOUT);
 }
 
 std::string Transfer::ErrorText(CURLcode code) const {

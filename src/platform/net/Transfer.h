@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,6 +66,20 @@ class Transfer {
 
   std::uint64_t id() const { return id_; }
   CURL* handle() const { return easy_.get(); }
+  BodySink* sink() const { return sink_.get(); }
+
+  // Network thread, each time the transfer is added to the multi handle: its overall time-out
+  // starts counting from `now`.
+  void Start(std::chrono::steady_clock::time_point now);
+  // Network thread, outside libcurl's calls: the sink asked to go on. Ends the pause (libcurl may
+  // hand over the held piece at once), or cancels a pause not begun yet.
+  void Resume(std::chrono::steady_clock::time_point now);
+  // When the overall time-out passes; none without one, or while paused (the paused time is
+  // added to it on resuming).
+  std::optional<std::chrono::steady_clock::time_point> deadline() const;
+  // Network thread: the outcome of a transfer whose deadline passed, which the caller then takes
+  // off the multi handle.
+  Result Expire();
 
   // Network thread, once the transfer ended with `code` and was taken off the multi handle.
   // True when it is a connection failure worth another try and tries are left; the transfer is
@@ -87,6 +102,7 @@ class Transfer {
   BodyParser parser_;
   std::shared_ptr<BodySink> sink_;
   std::size_t max_body_bytes_;
+  std::chrono::milliseconds timeout_;
   int max_retries_;
   int retries_ = 0;
   CurlEasy easy_;
@@ -97,6 +113,10 @@ class Transfer {
   std::vector<std::pair<std::string, std::string>> headers_;
   bool got_status_line_ = false;
   bool oversized_ = false;
+  std::chrono::steady_clock::time_point deadline_{};
+  bool pause_asked_ = false;  // the sink's last Write asked for a pause before the next piece
+  bool paused_ = false;       // libcurl holds the transfer
+  std::chrono::steady_clock::time_point paused_since_{};
   char error_buffer_[CURL_ERROR_SIZE] = {};
 };
 

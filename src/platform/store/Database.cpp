@@ -16,6 +16,10 @@ constexpr std::size_t kMaxCachedStatements = 64;
 }  // namespace
 
 Database::Database(const std::filesystem::path& file, OpenMode mode) : path_(file) {
+  // SQLite's allocation statistics take a process-wide mutex around every allocation; nothing
+  // here reads them. Settable only before SQLite's first use, so a refusal is of no concern.
+  static const int kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)kNoMemoryStatistics;
   const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
   const int code = sqlite3_open_v2(path_.c_str(), &connection_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {

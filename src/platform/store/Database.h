@@ -116,6 +116,13 @@ class Database {
     return Changes();
   }
 
+  // Inserts records of one type with the conflict clause `conflict` (as Insert) through one
+  // statement held for the inserter's life, so that a run of thousands of rows looks nothing up
+  // per row. While it lives, Insert of the same type and clause must not run (the statement is
+  // taken); other statements may. It must not outlive its database.
+  template <Mapped Record>
+  class Inserter;
+
   // Deletes the row whose primary key equals `key`. Returns the number of rows deleted.
   template <Mapped Record, typename Key>
   int Delete(const Key& key) {
@@ -197,6 +204,31 @@ class Database {
     return found->second;
   }
   bool in_transaction_ = false;
+};
+
+template <Mapped Record>
+class Database::Inserter {
+ public:
+  explicit Inserter(Database& database, std::string_view conflict = "")
+      : database_(database), lease_(database, InsertSqlFor<Record>(conflict)) {}
+
+  // Inserts `record`; returns the number of rows inserted. A failure throws DatabaseError and
+  // leaves the inserter usable for the next record.
+  int operator()(const Record& record) {
+    struct ResetAfter {
+      Statement& statement;
+      ~ResetAfter() { statement.Reset(); }
+    } reset{*lease_};
+    int index = 0;
+    TableInfo<Record>::ForEachColumn([&](const auto& column) { lease_->Bind(++index, record.*column.member); });
+    while (lease_->Step()) {
+    }
+    return database_.Changes();
+  }
+
+ private:
+  Database& database_;
+  Lease lease_;
 };
 
 }  // namespace vitrina::store

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <sstream>
 
@@ -145,21 +146,27 @@ void PutDigits(char* out, unsigned value, int count) {
 
 }  // namespace
 
-std::string FormatDateTime(DateTime value) {
+std::size_t FormatDateTimeTo(DateTime value, char (&out)[19]) {
   const date::sys_time<seconds> whole = std::chrono::floor<seconds>(value);
   const date::sys_days days = std::chrono::floor<date::days>(whole);
   const date::year_month_day day{days};
   const int year = static_cast<int>(day.year());
-  if (year < 0 || year > 9999) return date::format("%Y-%m-%d %H:%M:%S", whole);
+  if (year < 0 || year > 9999) return 0;
   const date::hh_mm_ss<seconds> time{whole - days};
-  std::string text = "0000-00-00 00:00:00";
-  PutDigits(&text[0], static_cast<unsigned>(year), 4);
-  PutDigits(&text[5], static_cast<unsigned>(day.month()), 2);
-  PutDigits(&text[8], static_cast<unsigned>(day.day()), 2);
-  PutDigits(&text[11], static_cast<unsigned>(time.hours().count()), 2);
-  PutDigits(&text[14], static_cast<unsigned>(time.minutes().count()), 2);
-  PutDigits(&text[17], static_cast<unsigned>(time.seconds().count()), 2);
-  return text;
+  std::memcpy(out, "0000-00-00 00:00:00", sizeof out);
+  PutDigits(&out[0], static_cast<unsigned>(year), 4);
+  PutDigits(&out[5], static_cast<unsigned>(day.month()), 2);
+  PutDigits(&out[8], static_cast<unsigned>(day.day()), 2);
+  PutDigits(&out[11], static_cast<unsigned>(time.hours().count()), 2);
+  PutDigits(&out[14], static_cast<unsigned>(time.minutes().count()), 2);
+  PutDigits(&out[17], static_cast<unsigned>(time.seconds().count()), 2);
+  return sizeof out;
+}
+
+std::string FormatDateTime(DateTime value) {
+  char text[19];
+  if (const std::size_t length = FormatDateTimeTo(value, text); length != 0) return std::string(text, length);
+  return date::format("%Y-%m-%d %H:%M:%S", std::chrono::floor<seconds>(value));
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text) {

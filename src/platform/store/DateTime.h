@@ -20,6 +20,9 @@ constexpr DateTime MinDateTime() { return DateTime{date::sys_days{date::year{1} 
 // (the fraction is dropped, towards the earlier second) and no zone. Years 0 to 9999 are written
 // without streams; others go through the date library.
 std::string FormatDateTime(DateTime value);
+// FormatDateTime into `out` without allocating, for years 0 to 9999: returns the text's length
+// (always 19), or 0 for another year, leaving `out` unspecified.
+std::size_t FormatDateTimeTo(DateTime value, char (&out)[19]);
 
 // The general date-time parser. Accepts the store's form and the ISO forms around it:
 //   "2024-03-05 14:07:09", "2024-03-05T14:07:09", the same without seconds, a date alone

@@ -36,6 +36,11 @@ void Statement::Bind(int index, std::string_view value) {
 
 void Statement::Bind(int index, DateTime value) {
   // The text is this call's own, so SQLite keeps a copy.
+  char buffer[19];
+  if (const std::size_t length = FormatDateTimeTo(value, buffer); length != 0) {
+    Check(sqlite3_bind_text64(statement_, index, buffer, length, SQLITE_TRANSIENT, SQLITE_UTF8));
+    return;
+  }
   const std::string text = FormatDateTime(value);
   Check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }

@@ -522,9 +522,10 @@ class KeptBody : public BodySink {
     std::lock_guard lock(mutex_);
     bytes_.clear();
   }
-  void Write(std::string_view bytes) override {
+  bool Write(std::string_view bytes) override {
     std::lock_guard lock(mutex_);
     bytes_.append(bytes);
+    return true;
   }
   std::string bytes() {
     std::lock_guard lock(mutex_);

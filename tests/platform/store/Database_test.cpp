@@ -107,6 +107,27 @@ TEST_F(DatabaseTest, InsertedRecordsReadBackByKeyWithTheirConflictClause) {
   EXPECT_EQ(Count("Tag"), 1);
 }
 
+TEST_F(DatabaseTest, AnInserterRunsManyRowsThroughOneStatementAndOutlivesAFailedRow) {
+  {
+    Database::Inserter<Item> insert(db, "or replace");
+    for (std::int32_t id = 1; id <= 3; ++id) EXPECT_EQ(insert(Item{id, "item " + std::to_string(id), kNoon, id}), 1);
+    insert(Item{2, "replaced", kNoon + seconds{1}, 20});
+    // Other statements run meanwhile, the plain insert of the same type included.
+    EXPECT_EQ(Count("Item"), 3);
+    db.Insert(Item{4, "plain", kNoon, 4});
+  }
+  EXPECT_EQ(db.Get<Item>(2), (Item{2, "replaced", kNoon + seconds{1}, 20}));
+  EXPECT_EQ(db.Get<Item>(4)->Name, "plain");
+
+  // A failing row throws and leaves nothing bound or half run for the next one.
+  Database::Inserter<Tag> tag(db);
+  tag(Tag{1, "red"});
+  EXPECT_THROW(tag(Tag{1, "red"}), DatabaseError);
+  EXPECT_EQ(tag(Tag{1, "blue"}), 1);
+  EXPECT_EQ(db.QueryColumn<std::string>("select \"Label\" from \"Tag\" order by \"Label\""),
+            (std::vector<std::string>{"blue", "red"}));
+}
+
 TEST_F(DatabaseTest, QueryMapsColumnsByNameAndLeavesUnselectedMembersAtTheirDefault) {
   db.Insert(Item{1, "one", kNoon, 10});
   db.Insert(Item{2, "two", kNoon, 20});
