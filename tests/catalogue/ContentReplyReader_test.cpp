@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
+#include <functional>
+#include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -143,6 +147,113 @@ TEST(ContentReplyReaderTest, ReadsPieceByPieceExactlyAsTheWholeTextMapping) {
       EXPECT_EQ(Describe(reader.Finish()), expected) << "text: " << text << "\npieces of " << piece;
     }
   }
+}
+
+// Random replies made of the reply's own keys, mostly of the right types, with values of other
+// types, unknown keys and duplicate keys mixed in.
+class RandomReply {
+ public:
+  explicit RandomReply(std::uint32_t seed) : random_(seed) {}
+
+  std::string Document() { return Chance(95) ? Object(Level::Root) : Any(2); }
+
+ private:
+  enum class Level { Root, Data, Item, Version };
+
+  bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(random_) < percent; }
+  int Up(int n) { return std::uniform_int_distribution<int>(0, n)(random_); }
+
+  // Any value, nested at most `depth` more levels.
+  std::string Any(int depth) {
+    switch (Up(depth > 0 ? 8 : 6)) {
+      case 0: return "null";
+      case 1: return Chance(50) ? "true" : "false";
+      case 2: return std::to_string(Up(300));
+      case 3: return Chance(50) ? "-2147483649" : "18446744073709551615";
+      case 4: return "2.5e1";
+      case 5:
+      case 6: return Text();
+      case 7: return "[" + Any(depth - 1) + "," + Any(depth - 1) + "]";
+      default: return "{\"k\":" + Any(depth - 1) + "}";
+    }
+  }
+
+  std::string Text() {
+    static const std::vector<std::string> texts = {
+        "12",        "2001",      "20x1",       "", "2024-02-01 10:00:00", "2024-03-01T10:00:00Z", "x\\u00e9\\n",
+        "/grey/800x452/a", "/b/grey/c", "/c/d", "99999999999"};
+    return "\"" + texts[Up(static_cast<int>(texts.size()) - 1)] + "\"";
+  }
+
+  std::string List(const std::function<std::string()>& element) {
+    if (!Chance(97)) return Any(1);
+    std::string text = "[";
+    for (int i = Up(4); i > 0; --i) text += element() + (i > 1 ? "," : "");
+    return text + "]";
+  }
+
+  std::string Member(Level level, const std::string& key) {
+    if (!Chance(97)) return Any(2);
+    switch (level) {
+      case Level::Root:
+        if (key == "data") return Object(Level::Data);
+        if (key == "code" || key == "error") return std::to_string(Up(500));
+        return Any(2);
+      case Level::Data:
+        if (key == "data") return Chance(10) ? "null" : List([this] { return Chance(98) ? Object(Level::Item) : Any(1); });
+        return Any(2);
+      case Level::Item:
+        if (key == "ctt_rub" || key == "ctt_cover_url") return List([this] { return Chance(98) ? Text() : Any(1); });
+        if (key == "vod_version") return List([this] { return Chance(98) ? Object(Level::Version) : Any(1); });
+        if (key == "ctt_id" && Chance(85)) return "\"" + std::to_string(Up(5000)) + "\"";
+        return key == "other" ? Any(2) : Text();
+      case Level::Version: return key == "v_url" ? Text() : Any(1);
+    }
+    return Any(1);
+  }
+
+  std::string Object(Level level) {
+    static const std::vector<std::string> root = {"data", "code", "error", "other"};
+    static const std::vector<std::string> data = {"data", "data", "other"};
+    static const std::vector<std::string> item = {"ctt_id", "ctt_label", "ctt_upd_date", "cmp_upd_date", "ctt_rub",
+                                                  "vod_version", "vod_version", "ctt_cover_url", "ctt_cover_url", "other"};
+    static const std::vector<std::string> version = {"v_url", "v_url", "other"};
+    const std::vector<std::string>& keys =
+        level == Level::Root ? root : level == Level::Data ? data : level == Level::Item ? item : version;
+    // Mostly each key once, in a random order, sometimes one again.
+    std::vector<std::string> chosen;
+    for (const std::string& key : keys) {
+      if (Chance(80)) chosen.push_back(key);
+    }
+    std::shuffle(chosen.begin(), chosen.end(), random_);
+    if (!chosen.empty() && Chance(15)) chosen.push_back(chosen[Up(static_cast<int>(chosen.size()) - 1)]);
+    std::string text = "{";
+    for (std::size_t i = 0; i < chosen.size(); ++i) text += (i ? ",\"" : "\"") + chosen[i] + "\":" + Member(level, chosen[i]);
+    return text + "}";
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(ContentReplyReaderTest, AgreesWithTheWholeTextMappingOnRandomReplies) {
+  RandomReply replies(8);
+  std::mt19937 pieces(9);
+  std::map<std::string, int> outcomes;
+  for (int n = 0; n < 1500; ++n) {
+    std::string text = replies.Document();
+    if (n % 50 == 0) text.resize(text.size() / 2);
+    const ContentReply expected = ThroughDocument(text, 7);
+    ContentReplyReader reader(7);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, 40)(pieces);
+      reader.Write(std::string_view(text).substr(at, piece));
+      at += piece;
+    }
+    ASSERT_EQ(Describe(reader.Finish()), Describe(expected)) << "text: " << text;
+    ++outcomes[expected.parseFailure ? "parse failure" : expected.failure ? "failure" : expected.songs.empty() ? "no videos" : "videos"];
+  }
+  // The replies reach every outcome often enough to count.
+  for (const char* outcome : {"parse failure", "failure", "no videos", "videos"}) EXPECT_GT(outcomes[outcome], 1500 / 20) << outcome;
 }
 
 TEST(ContentReplyReaderTest, ResetForgetsAHalfReadReplyAndFinishStartsAgain) {
