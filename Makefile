@@ -19,8 +19,9 @@ build-test: deps
 run: build
 	@scripts/demo $(RELEASE_DIR)
 
+# intercept_tls_get_addr=0: see the tests' environment in CMakeLists.txt.
 test: build-test
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(TEST_DIR) -j $(JOBS) --output-on-failure --timeout 300
 

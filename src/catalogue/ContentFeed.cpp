@@ -19,6 +19,7 @@ bool ContentFeed::Write(std::string_view bytes) {
   {
     std::lock_guard lock(mutex_);
     if (cancelled_) return true;
+    if (pending_.capacity() < kBufferBytes) pending_.reserve(kBufferBytes);
     pending_.append(bytes);
     post = Schedule();
     // Without a pool nothing reads, so nothing would resume: the transfer goes on.

@@ -33,6 +33,9 @@ class ContentFeed : public net::BodySink, public std::enable_shared_from_this<Co
   // far longer than the network thread takes to resume, so reading does not wait on the network
   // while the network is the faster side; and six feeds at once hold a few MiB, not their replies.
   static constexpr std::size_t kPauseBytes = std::size_t{1} << 20;
+  // What each of the feed's two buffers is given at once: the unread bytes past which it pauses
+  // and the piece that passes that mark, so that neither grows by steps while the reply arrives.
+  static constexpr std::size_t kBufferBytes = kPauseBytes + net::BodySink::kPieceBytes;
 
   ContentFeed(engine::WorkerPool& pool, std::int32_t rubricId);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string_view>
@@ -21,6 +22,10 @@ namespace vitrina::net {
 // waits until it is aborted.
 class BodySink {
  public:
+  // The client receives a streamed body in pieces of up to this size (its receive buffer for a
+  // transfer with a sink), so a sink's buffers can be sized once; a larger piece stays possible.
+  static constexpr std::size_t kPieceBytes = std::size_t{256} * 1024;
+
   virtual ~BodySink() = default;
   // A reply begins: whatever earlier Write calls brought belonged to a reply that was dropped
   // (an authentication challenge, a retry). A pause asked for during the dropped reply is over.

@@ -61,6 +61,11 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
     throw std::runtime_error("libcurl refused the body size limit");
   }
 
+  if (sink_) {
+    // A streamed body is a large one: pieces of libcurl's default 16 KiB cost a receive call and a
+    // sink call each, where a larger buffer takes what the connection holds at once.
+    Set(CURLOPT_BUFFERSIZE, static_cast<long>(BodySink::kPieceBytes));
+  }
   if (options.method == Method::Post) {
     form_body_ = FormEncode(options.fields);
     Set(CURLOPT_POST, 1L);
