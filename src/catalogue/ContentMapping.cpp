@@ -49,13 +49,27 @@ bool CoverChoice::Offer(std::string_view url) {
   return true;
 }
 
-std::optional<Video> MapContentItem(const ContentItemFields& item, std::int32_t rubricId, std::int32_t position) {
+store::DateTime ContentDates::Memo::Read(std::string_view date) {
+  if (!set || date != text) {
+    value = ParseDateOrMin(date);
+    text.assign(date);
+    set = true;
+  }
+  return value;
+}
+
+store::DateTime ContentDates::Later(std::string_view contentDate, std::string_view campaignDate) {
+  const store::DateTime content = content_.Read(contentDate);
+  const store::DateTime campaign = campaign_.Read(campaignDate);
+  return content > campaign ? content : campaign;
+}
+
+std::optional<Video> MapContentItem(const ContentItemFields& item, std::int32_t rubricId, std::int32_t position,
+                                    ContentDates& dates) {
   if (item.versions < 3) return std::nullopt;
   const std::int32_t id = ParseDecimalId(item.id, "ctt_id");
   if (!item.cover) throw std::runtime_error("content item " + std::string(item.id) + " has no cover picture");
-  const store::DateTime contentDate = ParseDateOrMin(item.contentDate);
-  const store::DateTime campaignDate = ParseDateOrMin(item.campaignDate);
-  const store::DateTime date = contentDate > campaignDate ? contentDate : campaignDate;
+  const store::DateTime date = dates.Later(item.contentDate, item.campaignDate);
 
   Video video(id, std::string(item.title), date, std::string(item.stream), std::string(*item.cover));
   video.Pairs = std::vector<VideoRubricPair>{VideoRubricPair(id, rubricId, position)};
@@ -69,7 +83,8 @@ std::optional<Video> MapContentItem(const VideoJson& item, std::int32_t rubricId
   for (const std::string& url : item.ctt_cover_url) {
     if (choice.Offer(url)) fields.cover = url;
   }
-  return MapContentItem(fields, rubricId, position);
+  ContentDates dates;
+  return MapContentItem(fields, rubricId, position, dates);
 }
 
 }  // namespace vitrina

@@ -8,6 +8,7 @@
 
 #include "catalogue/Video.h"
 #include "catalogue/VideoJson.h"
+#include "platform/store/DateTime.h"
 
 namespace vitrina {
 
@@ -32,6 +33,24 @@ class CoverChoice {
   int rank_ = kNone;
 };
 
+// Reads the dates of a reply's items: the later of an item's two dates, a date that does not parse
+// counting as the minimum date. It remembers the last text of each of the two and its value, since
+// the items of a reply mostly share their campaign's date. Not thread-safe; one per reader.
+class ContentDates {
+ public:
+  store::DateTime Later(std::string_view contentDate, std::string_view campaignDate);
+
+ private:
+  struct Memo {
+    std::string text;
+    store::DateTime value = store::MinDateTime();
+    bool set = false;
+    store::DateTime Read(std::string_view date);
+  };
+  Memo content_;
+  Memo campaign_;
+};
+
 // What the mapping reads of one item, as views of texts that outlive the call. `stream` is the
 // third version's address when there are three versions or more; `cover` is the choice of a
 // CoverChoice over the item's covers, none when it has none.
@@ -47,11 +66,12 @@ struct ContentItemFields {
 
 // The video of the item at `position` of category `rubricId`'s reply, with its one link
 // (rubricId, position); none when the item has fewer than three versions (it is skipped, and its
-// position stays counted). The video's date is the later of the item's two dates (a date that
-// does not parse counts as the minimum date); its stream is the third version's; its picture the
-// cover that CoverChoice picks. Throws std::invalid_argument for an id that is not a 32-bit
-// integer and std::runtime_error for a kept item without covers.
-std::optional<Video> MapContentItem(const ContentItemFields& item, std::int32_t rubricId, std::int32_t position);
+// position stays counted). The video's date is the later of the item's two dates, read with
+// `dates`; its stream is the third version's; its picture the cover that CoverChoice picks.
+// Throws std::invalid_argument for an id that is not a 32-bit integer and std::runtime_error for
+// a kept item without covers.
+std::optional<Video> MapContentItem(const ContentItemFields& item, std::int32_t rubricId, std::int32_t position,
+                                    ContentDates& dates);
 
 // The same mapping of an item read whole into its record.
 std::optional<Video> MapContentItem(const VideoJson& item, std::int32_t rubricId, std::int32_t position);

@@ -553,7 +553,7 @@ class ContentReplyReader::Handler {
     ContentItemFields fields{id_, title_, content_date_, campaign_date_, versions_, stream_, {}};
     if (!choice_.Empty()) fields.cover = cover_;
     try {
-      if (std::optional<Video> video = MapContentItem(fields, rubric_id_, static_cast<std::int32_t>(index_))) {
+      if (std::optional<Video> video = MapContentItem(fields, rubric_id_, static_cast<std::int32_t>(index_), dates_)) {
         reply.songs.push_back(std::move(*video));
       }
     } catch (...) {
@@ -587,6 +587,7 @@ class ContentReplyReader::Handler {
   std::size_t versions_ = 0;
   std::string stream_;
   CoverChoice choice_;
+  ContentDates dates_;
   std::string cover_;
   std::string cover_part_;
   std::array<std::exception_ptr, kItemMembers> field_errors_;
