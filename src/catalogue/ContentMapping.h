@@ -12,8 +12,9 @@
 
 namespace vitrina {
 
-// Turning content list items into records. Pure functions of their arguments: they run on any
-// thread (the refresh runs them on a worker while the reply arrives).
+// Turning content list items into records. The functions depend on their arguments alone and run
+// on any thread (the refresh runs them on a worker while the reply arrives); a CoverChoice or a
+// ContentDates is used by one thread at a time.
 
 // `text` as a 32-bit decimal integer. Throws std::invalid_argument naming `what`.
 std::int32_t ParseDecimalId(std::string_view text, std::string_view what);
