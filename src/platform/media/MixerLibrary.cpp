@@ -8,22 +8,22 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
+
+#include <string>
+
+#include "platform/media/LazyLibrary.h"
 
 namespace {
 
 // SDL_mixer's file name, the same for every 2.x release.
-constexpr const char* kLibraryName = "libSDL2_mixer-2.0.so.0";
-
-void* Library() {
-  static void* const library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+const vitrina::media::LazyLibrary& Library() {
+  static const vitrina::media::LazyLibrary library("libSDL2_mixer-2.0.so.0");
   return library;
 }
 
 template <typename Fn>
 Fn* Symbol(const char* name) {
-  void* library = Library();
-  return library != nullptr ? reinterpret_cast<Fn*>(dlsym(library, name)) : nullptr;
+  return Library().Symbol<Fn>(name);
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ extern "C" {
 int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
   static auto* const fn = Symbol<decltype(Mix_OpenAudio)>("Mix_OpenAudio");
   if (fn == nullptr) {
-    const char* why = dlerror();
-    return SDL_SetError("SDL_mixer could not be loaded: %s", why != nullptr ? why : kLibraryName);
+    const std::string& why = Library().error();
+    return SDL_SetError("SDL_mixer could not be loaded: %s", why.empty() ? "Mix_OpenAudio is missing" : why.c_str());
   }
   return fn(frequency, format, channels, chunksize);
 }

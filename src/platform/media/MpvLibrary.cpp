@@ -6,11 +6,12 @@
 // could not be created), the other calls fail with MPV_ERROR_GENERIC or do nothing, and
 // mpv_error_string says why. Any thread, as libmpv's own functions.
 
-#include <dlfcn.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 #include <string>
+
+#include "platform/media/LazyLibrary.h"
 
 namespace {
 
@@ -18,15 +19,14 @@ namespace {
 // library's.
 std::string LibraryName() { return "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16); }
 
-void* Library() {
-  static void* const library = dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
+const vitrina::media::LazyLibrary& Library() {
+  static const vitrina::media::LazyLibrary library(LibraryName());
   return library;
 }
 
 template <typename Fn>
 Fn* Symbol(const char* name) {
-  void* library = Library();
-  return library != nullptr ? reinterpret_cast<Fn*>(dlsym(library, name)) : nullptr;
+  return Library().Symbol<Fn>(name);
 }
 
 }  // namespace
