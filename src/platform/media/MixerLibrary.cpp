@@ -21,17 +21,12 @@ const vitrina::media::LazyLibrary& Library() {
   return library;
 }
 
-template <typename Fn>
-Fn* Symbol(const char* name) {
-  return Library().Symbol<Fn>(name);
-}
-
 }  // namespace
 
 extern "C" {
 
 int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
-  static auto* const fn = Symbol<decltype(Mix_OpenAudio)>("Mix_OpenAudio");
+  static auto* const fn = Library().Symbol<decltype(Mix_OpenAudio)>("Mix_OpenAudio");
   if (fn == nullptr) {
     const std::string& why = Library().error();
     return SDL_SetError("SDL_mixer could not be loaded: %s", why.empty() ? "Mix_OpenAudio is missing" : why.c_str());
@@ -40,17 +35,17 @@ int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
 }
 
 void Mix_CloseAudio(void) {
-  static auto* const fn = Symbol<decltype(Mix_CloseAudio)>("Mix_CloseAudio");
+  static auto* const fn = Library().Symbol<decltype(Mix_CloseAudio)>("Mix_CloseAudio");
   if (fn != nullptr) fn();
 }
 
 int Mix_AllocateChannels(int numchans) {
-  static auto* const fn = Symbol<decltype(Mix_AllocateChannels)>("Mix_AllocateChannels");
+  static auto* const fn = Library().Symbol<decltype(Mix_AllocateChannels)>("Mix_AllocateChannels");
   return fn != nullptr ? fn(numchans) : 0;
 }
 
 Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
-  static auto* const fn = Symbol<decltype(Mix_LoadWAV_RW)>("Mix_LoadWAV_RW");
+  static auto* const fn = Library().Symbol<decltype(Mix_LoadWAV_RW)>("Mix_LoadWAV_RW");
   if (fn != nullptr) return fn(src, freesrc);
   if (src != nullptr && freesrc != 0) SDL_RWclose(src);
   SDL_SetError("SDL_mixer could not be loaded");
@@ -58,27 +53,27 @@ Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
 }
 
 void Mix_FreeChunk(Mix_Chunk* chunk) {
-  static auto* const fn = Symbol<decltype(Mix_FreeChunk)>("Mix_FreeChunk");
+  static auto* const fn = Library().Symbol<decltype(Mix_FreeChunk)>("Mix_FreeChunk");
   if (fn != nullptr) fn(chunk);
 }
 
 int Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops) {
-  static auto* const fn = Symbol<decltype(Mix_PlayChannel)>("Mix_PlayChannel");
+  static auto* const fn = Library().Symbol<decltype(Mix_PlayChannel)>("Mix_PlayChannel");
   return fn != nullptr ? fn(channel, chunk, loops) : SDL_SetError("SDL_mixer could not be loaded");
 }
 
 int Mix_Volume(int channel, int volume) {
-  static auto* const fn = Symbol<decltype(Mix_Volume)>("Mix_Volume");
+  static auto* const fn = Library().Symbol<decltype(Mix_Volume)>("Mix_Volume");
   return fn != nullptr ? fn(channel, volume) : 0;
 }
 
 int Mix_HaltChannel(int channel) {
-  static auto* const fn = Symbol<decltype(Mix_HaltChannel)>("Mix_HaltChannel");
+  static auto* const fn = Library().Symbol<decltype(Mix_HaltChannel)>("Mix_HaltChannel");
   return fn != nullptr ? fn(channel) : 0;
 }
 
 int Mix_Playing(int channel) {
-  static auto* const fn = Symbol<decltype(Mix_Playing)>("Mix_Playing");
+  static auto* const fn = Library().Symbol<decltype(Mix_Playing)>("Mix_Playing");
   return fn != nullptr ? fn(channel) : 0;
 }
 
