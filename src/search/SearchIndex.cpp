@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/SQLManager.h"
+#include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/os/DataFolder.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/BBDD.h"
-#include "catalogue/Video.h"
+#include "catalogue/bootstrap/BBDD.h"
+#include "catalogue/store/Video.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Runtime.h"
 #include "search/SearchIndex.h"
