@@ -15,7 +15,7 @@
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
 #include "browse/VideoAreaNotice.h"
-#include "catalogue/BBDD.h"
+#include "catalogue/bootstrap/BBDD.h"
 #include "images/ImageManager.h"
 #include "images/LocalSpriteAtlas.h"
 #include "images/SpriteLoader.h"

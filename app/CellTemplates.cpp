@@ -3,8 +3,9 @@
 #include "Animations.h"
 #include "TextMeasure.h"
 #include "Theme.h"
+#include "browse/MainMenuManager.h"
 #include "browse/RubricButton.h"
-#include "browse/VideoCell.h"
+#include "cells/VideoCell.h"
 #include "images/ImageURL.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
@@ -38,6 +39,7 @@ ui::ListCell& VideoCellOf(engine::Element& cell) {
   ui::Button& button = cell.AddComponent<ui::Button>();
   button.pressedColor = {1.6f, 1.6f, 1.8f, 1};
   button.onClick.Subscribe([&video] { video._ONCLICK(); });
+  video.onTap.Subscribe(&MainMenuManager::OpenVideo);
 
   engine::Element& thumb = cell.CreateChild("Thumbnail");
   thumb.SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -65,6 +67,7 @@ engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
   group.SetBlocksRaycasts(slot == 0);
   group.SetInteractable(slot == 0);
   VideoCell& video = card.AddComponent<VideoCell>();
+  video.onTap.Subscribe(&MainMenuManager::OpenVideo);
 
   engine::Element& thumb = card.CreateChild("Thumbnail");
   thumb.SetAnchors({0, 1}, {1, 1});

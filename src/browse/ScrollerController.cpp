@@ -6,8 +6,8 @@
 
 #include "browse/RubricSelector.h"
 #include "browse/VideoAreaNotice.h"
-#include "browse/VideoCell.h"
-#include "catalogue/Video.h"
+#include "catalogue/store/Video.h"
+#include "cells/VideoCell.h"
 #include "live/PhotoViewManager.h"
 #include "live/VideoStreamingManager.h"
 #include "platform/engine/Element.h"
