@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppScreensFixture.h"
@@ -39,10 +43,24 @@ class BrowseStatesTest : public testing::AppScreensTest {
 // place scrolled to in it, are still there when the refresh ends.
 TEST_F(BrowseStatesTest, ARubricChosenDuringTheRefreshStaysChosenWithItsPlaceWhenTheRefreshEnds) {
   ASSERT_EQ(Run("wait-until-refreshed\nwait 5\n"), 0);
-  host->SetFault(contenthost::ContentApi::kRubricPath, "", hostcommon::Fault::Parse("delay:6000"));
+  // The host answers the next category list only once the script has written its first dump,
+  // however slow the frames: until then the catalogue is held.
+  std::promise<void> held;
+  std::thread holder([&] {
+    host->EditCatalogue([&](contenthost::Catalogue&) {
+      held.set_value();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!std::filesystem::exists(dir / "during.json") && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  });
+  held.get_future().wait();
   const std::string script = "wait 5\ntap-text \"Deportes\"\nwait 5\ndrag 540 1700 540 1100 30\nwait 40\ndump " +
                              DumpPath("during.json") + "\nwait-until-refreshed\nwait 30\ndump " + DumpPath("after.json") + "\n";
-  ASSERT_EQ(Run(script), 0);
+  const int status = Run(script);
+  holder.join();
+  ASSERT_EQ(status, 0);
 
   const Dump during(dir / "during.json");
   ASSERT_EQ(during.Text("CoverText"), "Actualizando catálogo…") << "the refresh had ended before the choice";
