@@ -19,11 +19,13 @@
 #include "account/LoginSettings.h"
 #include "account/PlayerData.h"
 #include "account/WebLinks.h"
-#include "catalogue/API.h"
-#include "catalogue/SQLManager.h"
+#include "catalogue/refresh/API.h"
+#include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/media/AudioBackend.h"
+#include "platform/media/MediaAddress.h"
 #include "platform/media/SdlGlContext.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
@@ -40,6 +42,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/ScriptDriver.h"
+#include "player/VideoPlayerController.h"
+#include "positions/WatchPositions.h"
 #include "util/AppSettings.h"
 
 namespace vitrina {
@@ -50,6 +54,7 @@ constexpr int kExitStartFailure = 1;
 constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr std::size_t kKeptCatalogueCopies = 3;
+constexpr std::size_t kKeptPositionsCopies = 3;
 
 // Writes the last frame for --screenshot; false (with the error logged) when it cannot.
 bool WriteScreenshot(render::Renderer* renderer, const CommandLine& options) {
@@ -160,6 +165,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
   // The catalogue is a cache that the refresh rebuilds: only its newest damaged copies are kept.
   store::DurableFile::PruneDamagedCopies(data_dir / SQLManager::kFileName, kKeptCatalogueCopies);
+  store::DurableFile::PruneDamagedCopies(data_dir / WatchPositions::kFileName, kKeptPositionsCopies);
 
   const std::filesystem::path settings_file = options.settingsFile.value_or(data_dir / "settings.json");
   AppSettings::LoadResult settings = AppSettings::Load(settings_file, options.settingsFile.has_value());
@@ -186,6 +192,9 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
   runtime.SetService(preferences);
   runtime.SetService(credentials);
+  // Written on the workers; released before them, it writes what is left itself.
+  runtime.SetService(std::make_shared<WatchPositions>(data_dir / WatchPositions::kFileName,
+                                                      engine::WorkerPool::Of(runtime).shared_from_this()));
   PlayerData::MoveLegacyPassword();
   // Browsing needs no account: a login setting that is missing is named once and the start goes on.
   for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Info("warning: " + problem);
@@ -193,6 +202,13 @@ int RunVitrina(const std::vector<std::string>& args) {
   net::ClientLimits limits;
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");
   runtime.SetService(app_settings);
+  const std::string media_root = app_settings->Get(AppSettings::kMediaRoot).value_or("");
+  auto addresses = std::make_shared<media::MediaAddress>(media_root);
+  if (!media_root.empty() && !addresses->acceptsFiles()) {
+    Log::Error(std::string(AppSettings::kMediaRoot) + ": " + media_root +
+               " is not the absolute path of a folder; no file address is played");
+  }
+  runtime.SetService(std::move(addresses));
   try {
     auto http = std::make_shared<net::HttpClient>(runtime.mainThread(), limits);
     client = http.get();
@@ -267,6 +283,8 @@ int RunVitrina(const std::vector<std::string>& args) {
         options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  // The player stops as the screen goes: the position of what it plays is saved first.
+  if (auto* player = runtime.screen().FindObjectOfType<VideoPlayerController>(true)) player->SavePosition();
   if (!WriteScreenshot(renderer.get(), options)) return finish(kExitStartFailure);
   if (driver && driver->finished()) return finish(driver->exitStatus());
   if (options.gallery) return finish(0);

@@ -40,10 +40,10 @@
 
 #include <boost/json.hpp>
 
-#include "catalogue/API.h"
-#include "catalogue/BBDD.h"
-#include "catalogue/Refresher.h"
-#include "catalogue/SQLManager.h"
+#include "catalogue/bootstrap/BBDD.h"
+#include "catalogue/refresh/API.h"
+#include "catalogue/refresh/Refresher.h"
+#include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/net/HttpClient.h"
@@ -187,8 +187,9 @@ RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& ad
     API::OnRefreshCompleted.Subscribe(
         [&run, &runtime](bool ok) {
           run.success = ok;
-          if (const Refresher* refresher = Refresher::Find(); refresher != nullptr && refresher->lastSliceFrame() >= 0) {
-            run.framesAfterLastSlice = runtime.time().frameCount() - refresher->lastSliceFrame();
+          const Refresher* refresher = Refresher::Find();
+          if (refresher != nullptr && refresher->writer().lastSliceFrame() >= 0) {
+            run.framesAfterLastSlice = runtime.time().frameCount() - refresher->writer().lastSliceFrame();
           }
         },
         &run);

@@ -1,7 +1,7 @@
 #include "browse/PlayVideoManager.h"
 
 #include "browse/RelatedESDelegate.h"
-#include "catalogue/Video.h"
+#include "catalogue/store/Video.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/VideoPlayer.h"
@@ -22,7 +22,7 @@ PlayVideoManager* PlayVideoManager::Instance() {
 
 void PlayVideoManager::SetVideo(const Video& v) {
   if (vController != nullptr) {
-    vController->SetVideo(v.VideoUrl);
+    vController->SetVideo(v.VideoUrl, v.Id);
   } else {
     engine::Log::Error("PlayVideoManager: no player controller to play " + v.Title);
   }
