@@ -104,8 +104,9 @@ int RunVitrina(const std::vector<std::string>& args) {
   using engine::Log;
   using Clock = std::chrono::steady_clock;
   // First, so that it is the last to go: SIGINT, SIGTERM and SIGHUP end the frame loop at its
-  // next step, and the run ends the way it ends otherwise, with 128 + the signal's number.
-  const os::StopSignals stop_signals;
+  // next step (the handler wakes the loop's wait), and the run ends the way it ends otherwise,
+  // with 128 + the signal's number.
+  const os::StopSignals stop_signals(&engine::LoopWaker::WakeCurrent);
   const Clock::time_point started = Clock::now();
   // --stats prints its line at every exit, a bad command line included.
   const bool stats = std::find(args.begin(), args.end(), "--stats") != args.end();
