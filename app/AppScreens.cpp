@@ -14,7 +14,7 @@
 #include "ShellScreen.h"
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
-#include "catalogue/BBDD.h"
+#include "catalogue/bootstrap/BBDD.h"
 #include "images/ImageManager.h"
 #include "images/LocalSpriteAtlas.h"
 #include "images/SpriteLoader.h"

@@ -2,8 +2,8 @@
 
 #include "InterfaceSounds.h"
 #include "account/PlayerData.h"
-#include "catalogue/BBDD.h"
-#include "catalogue/SQLManager.h"
+#include "catalogue/bootstrap/BBDD.h"
+#include "catalogue/store/SQLManager.h"
 #include "images/ImageRenamer.h"
 #include "platform/engine/Element.h"
 #include "platform/media/AudioClip.h"

@@ -1,11 +1,18 @@
 #include "CellTemplates.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Animations.h"
 #include "TextMeasure.h"
 #include "Theme.h"
+#include "browse/MainMenuManager.h"
 #include "browse/RubricButton.h"
-#include "browse/VideoCell.h"
+#include "cells/VideoCell.h"
 #include "images/ImageURL.h"
+#include "live/CarouselPosition.h"
+#include "live/PhotoViewManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
 #include "platform/ui/Button.h"
@@ -16,6 +23,9 @@
 namespace vitrina::templates {
 
 namespace {
+
+constexpr float kCardWidth = 300;
+constexpr float kCardHeight = 290;
 
 // The room between a bar button's edges and its label.
 constexpr float kBarLabelInset = 12;
@@ -28,6 +38,30 @@ ImageURL& Thumbnail(engine::Element& thumb) {
   return thumb.AddComponent<ImageURL>();
 }
 
+engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
+  engine::Element& card = parent.CreateChild("Card " + std::to_string(slot));
+  card.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  card.SetInsets({-w / 2, -h / 2, -w / 2, -h / 2});
+  theme::Paint(card, theme::kSurface);
+  ui::CanvasGroup& group = card.AddComponent<ui::CanvasGroup>();
+  group.SetBlocksRaycasts(slot == 0);
+  group.SetInteractable(slot == 0);
+  VideoCell& video = card.AddComponent<VideoCell>();
+  video.onTap.Subscribe(&MainMenuManager::OpenVideo);
+
+  engine::Element& thumb = card.CreateChild("Thumbnail");
+  thumb.SetAnchors({0, 1}, {1, 1});
+  const float thumbHeight = (w - 16) * 9 / 16;
+  thumb.SetInsets({8, -8 - thumbHeight, 8, 8});
+  video.imagen = &Thumbnail(thumb);
+
+  engine::Element& title = card.CreateChild("Title");
+  title.Stretch({12, 8, 12, 16 + thumbHeight});
+  video.titulo = &theme::Label(title, "", 17, theme::kText,
+                               {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
+  return card;
+}
+
 }  // namespace
 
 ui::ListCell& VideoCellOf(engine::Element& cell) {
@@ -38,6 +72,7 @@ ui::ListCell& VideoCellOf(engine::Element& cell) {
   ui::Button& button = cell.AddComponent<ui::Button>();
   button.pressedColor = {1.6f, 1.6f, 1.8f, 1};
   button.onClick.Subscribe([&video] { video._ONCLICK(); });
+  video.onTap.Subscribe(&MainMenuManager::OpenVideo);
 
   engine::Element& thumb = cell.CreateChild("Thumbnail");
   thumb.SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -56,29 +91,6 @@ ui::ListCell& VideoCellOf(engine::Element& cell) {
   return video;
 }
 
-engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
-  engine::Element& card = parent.CreateChild("Card " + std::to_string(slot));
-  card.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  card.SetInsets({-w / 2, -h / 2, -w / 2, -h / 2});
-  theme::Paint(card, theme::kSurface);
-  ui::CanvasGroup& group = card.AddComponent<ui::CanvasGroup>();
-  group.SetBlocksRaycasts(slot == 0);
-  group.SetInteractable(slot == 0);
-  VideoCell& video = card.AddComponent<VideoCell>();
-
-  engine::Element& thumb = card.CreateChild("Thumbnail");
-  thumb.SetAnchors({0, 1}, {1, 1});
-  const float thumbHeight = (w - 16) * 9 / 16;
-  thumb.SetInsets({8, -8 - thumbHeight, 8, 8});
-  video.imagen = &Thumbnail(thumb);
-
-  engine::Element& title = card.CreateChild("Title");
-  title.Stretch({12, 8, 12, 16 + thumbHeight});
-  video.titulo = &theme::Label(title, "", 17, theme::kText,
-                               {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
-  return card;
-}
-
 RubricButton& RubricButtonOf(engine::Element& parent, bool drawer) {
   engine::Element& e = parent.CreateChild(drawer ? "DrawerRubric" : "RubricButton");
   e.SetRect(drawer ? engine::Rect{0, 0, 247.5f, 44} : engine::Rect{0, 0, 104, theme::kRubricBarHeight});
@@ -94,6 +106,28 @@ RubricButton& RubricButtonOf(engine::Element& parent, bool drawer) {
                               drawer ? ui::TextLayoutOptions{ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, false, true}
                                      : theme::kCentred);
   return button;
+}
+
+PhotoViewManager& Carousel(engine::Element& element) {
+  static const std::vector<std::string> rotations = {"Tilt_Left", "Tilt_Right", "Tilt_Slight"};
+  PhotoViewManager& carousel = element.AddComponent<PhotoViewManager>();
+  carousel.rotationsName = rotations;
+  std::shared_ptr<const anim::Controller> cardMachine = animations::Card(rotations, {-4, 3.5f, 1.5f}, 420);
+  std::vector<anim::Animator*> slots(PhotoViewManager::kSlots);
+  // Drawn from the last card to the front one.
+  for (int slot = PhotoViewManager::kSlots - 1; slot >= 0; --slot) {
+    engine::Element& card = Card(element, slot, kCardWidth, kCardHeight);
+    slots[static_cast<std::size_t>(slot)] = &card.AddComponent<anim::Animator>(cardMachine);
+  }
+  carousel.animators = slots;
+
+  engine::Element& position = element.CreateChild("CarouselPosition");
+  position.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  position.SetInsets({-60, -kCardHeight / 2 - 40, -60, kCardHeight / 2 + 14});
+  CarouselPosition& shown = position.AddComponent<CarouselPosition>();
+  shown.carousel = &carousel;
+  shown.label = &theme::Label(position, "", 15, theme::kTextDim, theme::kCentred);
+  return carousel;
 }
 
 float RubricButtonWidth(const RubricButton& button) {

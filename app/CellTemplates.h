@@ -10,14 +10,16 @@ namespace engine {
 class Element;
 }
 
+class PhotoViewManager;
 class RubricButton;
 
 namespace templates {
 
 // A video cell of the list: thumbnail at the left, title beside it; tapping it opens the video.
 ui::ListCell& VideoCellOf(engine::Element& cell);
-// A carousel card "Card N" under `parent`, `w` x `h`, centred.
-engine::Element& Card(engine::Element& parent, int slot, float w, float h);
+// A photo carousel on `element`: its six cards "Card N", centred, each with its state machine, and
+// under them its position "N / M" (element "CarouselPosition").
+PhotoViewManager& Carousel(engine::Element& element);
 // A rubric button of the bar (`drawer` false) or of the drawer's list. A bar button's label is cut
 // with "…" where the button is too narrow for it.
 RubricButton& RubricButtonOf(engine::Element& parent, bool drawer);

@@ -4,7 +4,7 @@
 
 #include "Theme.h"
 #include "browse/RefreshCover.h"
-#include "catalogue/Rubric.h"
+#include "catalogue/store/Rubric.h"
 #include "platform/engine/Element.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Spinner.h"

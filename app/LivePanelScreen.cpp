@@ -2,16 +2,13 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "Animations.h"
 #include "CellTemplates.h"
 #include "Theme.h"
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
 #include "live/PhotoViewManager.h"
 #include "live/VideoStreamingManager.h"
-#include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Picture.h"
@@ -21,8 +18,6 @@ namespace vitrina {
 namespace {
 
 constexpr int kGroups = 6;
-const std::vector<std::string> kRotations = {"Tilt_Left", "Tilt_Right", "Tilt_Slight"};
-const std::vector<float> kAngles = {-4, 3.5f, 1.5f};
 
 engine::Element& TextButton(engine::Element& e, const std::string& text, float size) {
   theme::Paint(e, {1, 1, 1, 1});
@@ -52,16 +47,7 @@ void BuildCarousel(engine::Element& panel, VideoStreamingManager& live, ScreenPa
   engine::Element& photo = theme::Fill(panel, "LiveCarousel");
   live.photo = &photo;
   engine::Element& cards = theme::Fill(photo, "LiveCards", {0, 0, 0, 48});
-  PhotoViewManager& carousel = cards.AddComponent<PhotoViewManager>();
-  carousel.rotationsName = kRotations;
-  std::shared_ptr<const anim::Controller> cardMachine = animations::Card(kRotations, kAngles, 420);
-  std::vector<anim::Animator*> slots(PhotoViewManager::kSlots);
-  for (int slot = PhotoViewManager::kSlots - 1; slot >= 0; --slot) {
-    engine::Element& card = templates::Card(cards, slot, 300, 290);
-    slots[static_cast<std::size_t>(slot)] = &card.AddComponent<anim::Animator>(cardMachine);
-  }
-  carousel.animators = slots;
-  live.photoScroller = &carousel;
+  live.photoScroller = &templates::Carousel(cards);
 
   engine::Element& back = theme::Place(photo, "LiveBack", 8, 4, 40, 40);
   theme::Paint(back, {1, 1, 1, 1});

@@ -27,8 +27,6 @@ namespace vitrina {
 namespace {
 
 constexpr float kTop = theme::kActionBarHeight + theme::kRubricBarHeight;
-const std::vector<std::string> kRotations = {"Tilt_Left", "Tilt_Right", "Tilt_Slight"};
-const std::vector<float> kAngles = {-4, 3.5f, 1.5f};
 
 // The list's cells, kept for as long as the program runs (list views recycle by template).
 const ui::CellTemplate& CellTemplate() {
@@ -84,17 +82,7 @@ void BuildVideoArea(engine::Element& page, ScreenParts& parts) {
   scroller.cellTemplate = &CellTemplate();
 
   engine::Element& carouselElement = theme::Fill(page, "Carousel", {0, 0, 0, kTop});
-  PhotoViewManager& carousel = carouselElement.AddComponent<PhotoViewManager>();
-  carousel.rotationsName = kRotations;
-  std::shared_ptr<const anim::Controller> cardMachine = animations::Card(kRotations, kAngles, 420);
-  std::vector<anim::Animator*> slots(PhotoViewManager::kSlots);
-  // Drawn from the last card to the front one.
-  for (int slot = PhotoViewManager::kSlots - 1; slot >= 0; --slot) {
-    engine::Element& card = templates::Card(carouselElement, slot, 300, 290);
-    slots[static_cast<std::size_t>(slot)] = &card.AddComponent<anim::Animator>(cardMachine);
-  }
-  carousel.animators = slots;
-  scroller.photoScroller = &carousel;
+  scroller.photoScroller = &templates::Carousel(carouselElement);
   carouselElement.SetActive(false);
 
   // The live channels' panel, filled by BuildLivePanel.

@@ -19,11 +19,12 @@
 #include "account/LoginSettings.h"
 #include "account/PlayerData.h"
 #include "account/WebLinks.h"
-#include "catalogue/API.h"
-#include "catalogue/SQLManager.h"
+#include "catalogue/refresh/API.h"
+#include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
+#include "platform/media/MediaAddress.h"
 #include "platform/media/SdlGlContext.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/HttpClient.h"
@@ -190,6 +191,13 @@ int RunVitrina(const std::vector<std::string>& args) {
   net::ClientLimits limits;
   limits.caFile = app_settings->Get(AppSettings::kCaFile).value_or("");
   runtime.SetService(app_settings);
+  const std::string media_root = app_settings->Get(AppSettings::kMediaRoot).value_or("");
+  auto addresses = std::make_shared<media::MediaAddress>(media_root);
+  if (!media_root.empty() && !addresses->acceptsFiles()) {
+    Log::Error(std::string(AppSettings::kMediaRoot) + ": " + media_root +
+               " is not the absolute path of a folder; no file address is played");
+  }
+  runtime.SetService(std::move(addresses));
   try {
     auto http = std::make_shared<net::HttpClient>(runtime.mainThread(), limits);
     client = http.get();

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "catalogue/VideoApiResponse.h"
+#include "catalogue/wire/VideoApiResponse.h"
 #include "content-host/CatalogueGenerator.h"
 #include "host-common/HostServer.h"
 #include "platform/engine/Log.h"

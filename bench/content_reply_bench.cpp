@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/ContentMapping.h"
-#include "catalogue/ContentReplyReader.h"
-#include "catalogue/VideoApiResponse.h"
+#include "catalogue/wire/ContentMapping.h"
+#include "catalogue/wire/ContentReplyReader.h"
+#include "catalogue/wire/VideoApiResponse.h"
 #include "content-host/Catalogue.h"
 #include "content-host/CatalogueGenerator.h"
 #include "platform/net/JsonMapping.h"

@@ -40,10 +40,10 @@
 
 #include <boost/json.hpp>
 
-#include "catalogue/API.h"
-#include "catalogue/BBDD.h"
-#include "catalogue/Refresher.h"
-#include "catalogue/SQLManager.h"
+#include "catalogue/refresh/API.h"
+#include "catalogue/bootstrap/BBDD.h"
+#include "catalogue/refresh/Refresher.h"
+#include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/net/HttpClient.h"

@@ -1,6 +1,6 @@
 #include "browse/EmptyPlayerArea.h"
 
-#include "catalogue/Video.h"
+#include "catalogue/store/Video.h"
 #include "platform/ui/Text.h"
 
 namespace vitrina {

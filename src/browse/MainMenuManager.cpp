@@ -4,7 +4,7 @@
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
 #include "browse/VideoPlayerArea.h"
-#include "catalogue/Video.h"
+#include "catalogue/store/Video.h"
 #include "navigation/LoginOverlay.h"
 #include "navigation/NavigationActivity.h"
 #include "navigation/NavigationDrawer.h"
@@ -65,6 +65,10 @@ void MainMenuManager::_GoToSong(const Video& s) {
   UIManager* shell = UIManager::Instance();
   Section* current = shell != nullptr ? shell->CurrentSection() : nullptr;
   if (auto* activity = dynamic_cast<SubActivity*>(current)) activity->PushSection(1);
+}
+
+void MainMenuManager::OpenVideo(const Video& s) {
+  if (MainMenuManager* menu = Instance()) menu->_GoToSong(s);
 }
 
 void MainMenuManager::Back() {

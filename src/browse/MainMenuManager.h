@@ -31,6 +31,9 @@ class MainMenuManager : public SubActivity {
   // (which never happens: LoggedInBefore reads true); otherwise the player area takes the video
   // and the shell's current section, the navigation activity, pushes area 1.
   void _GoToSong(const Video& s);
+  // The loaded screen's main menu opens `s` (_GoToSong); nothing when there is none. What a video
+  // cell's tap does on the main screen and on the live panel (VideoCell::onTap).
+  static void OpenVideo(const Video& s);
   // Closes an open drawer and ends the request; otherwise the SubActivity back.
   void Back() override;
 

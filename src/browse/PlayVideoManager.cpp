@@ -1,7 +1,7 @@
 #include "browse/PlayVideoManager.h"
 
 #include "browse/RelatedESDelegate.h"
-#include "catalogue/Video.h"
+#include "catalogue/store/Video.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/VideoPlayer.h"

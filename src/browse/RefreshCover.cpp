@@ -1,6 +1,6 @@
 #include "browse/RefreshCover.h"
 
-#include "catalogue/API.h"
+#include "catalogue/refresh/API.h"
 #include "platform/engine/Element.h"
 #include "platform/ui/Text.h"
 

@@ -3,7 +3,7 @@
 #include "browse/MainMenuManager.h"
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
-#include "catalogue/Rubric.h"
+#include "catalogue/store/Rubric.h"
 #include "navigation/NavigationActivity.h"
 #include "platform/engine/Element.h"
 #include "platform/ui/Text.h"

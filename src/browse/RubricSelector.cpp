@@ -6,7 +6,7 @@
 #include "browse/MainMenuManager.h"
 #include "browse/RubricButton.h"
 #include "browse/ScrollerController.h"
-#include "catalogue/Rubric.h"
+#include "catalogue/store/Rubric.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"

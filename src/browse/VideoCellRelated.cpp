@@ -1,7 +1,7 @@
 #include "browse/VideoCellRelated.h"
 
 #include "browse/PlayVideoManager.h"
-#include "catalogue/Video.h"
+#include "catalogue/store/Video.h"
 #include "util/SoundManager.h"
 
 namespace vitrina {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/VideoCell.h"
+#include "cells/VideoCell.h"
 
 namespace vitrina {
 

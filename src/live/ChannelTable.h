@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Video.h"
+#include "catalogue/store/Video.h"
 
 namespace vitrina {
 

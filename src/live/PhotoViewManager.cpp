@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "browse/VideoCell.h"
+#include "cells/VideoCell.h"
 #include "live/IPhotoViewHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"

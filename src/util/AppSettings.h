@@ -34,6 +34,8 @@ class AppSettings {
   static constexpr const char* kPackageId = "package_id";
   static constexpr const char* kChannelsFile = "channels_file";
   static constexpr const char* kCaFile = "ca_file";
+  // The absolute path of a folder whose files the player may open by file address; none by default.
+  static constexpr const char* kMediaRoot = "media_root";
   // The overall limit of one catalogue request, in whole seconds above 0.
   static constexpr const char* kContentRequestTimeout = "content_request_timeout_s";
   static constexpr std::chrono::seconds kDefaultContentRequestTimeout{60};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/PlayerData.h"
-#include "catalogue/BBDD.h"
+#include "catalogue/bootstrap/BBDD.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"

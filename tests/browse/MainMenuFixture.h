@@ -12,11 +12,11 @@
 #include "browse/RubricButton.h"
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
-#include "browse/VideoCell.h"
+#include "cells/VideoCell.h"
 #include "browse/VideoListView.h"
-#include "catalogue/Rubric.h"
-#include "catalogue/Video.h"
-#include "catalogue/VideoRubricPair.h"
+#include "catalogue/store/Rubric.h"
+#include "catalogue/store/Video.h"
+#include "catalogue/store/VideoRubricPair.h"
 #include "live/PhotoViewManager.h"
 #include "navigation/ActionBar.h"
 #include "navigation/NavigationActivity.h"
@@ -212,6 +212,7 @@ class MainMenuFixture : public PageFixture {
     cellTemplate = std::make_unique<ui::CellTemplate>("Cell", [](engine::Element& cell) -> ui::ListCell& {
       VideoCell& video = cell.AddComponent<VideoCell>();
       video.titulo = &cell.CreateChild("Title").AddComponent<ui::Text>();
+      video.onTap.Subscribe(&MainMenuManager::OpenVideo);
       return video;
     });
     scroller->scroller = list;
@@ -234,7 +235,9 @@ class MainMenuFixture : public PageFixture {
       card.SetRect({60, 0, 600, 800});
       slots[static_cast<std::size_t>(i)] = &card.AddComponent<anim::Animator>(machine);
       card.AddComponent<ui::CanvasGroup>();
-      card.AddComponent<VideoCell>().titulo = &card.CreateChild("Title").AddComponent<ui::Text>();
+      VideoCell& video = card.AddComponent<VideoCell>();
+      video.titulo = &card.CreateChild("Title").AddComponent<ui::Text>();
+      video.onTap.Subscribe(&MainMenuManager::OpenVideo);
     }
     carousel->animators = slots;
     scroller->photoScroller = carousel;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/API.h"
+#include "catalogue/refresh/API.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/VideoCell.h"
+#include "cells/VideoCell.h"
 #include "live/IPhotoViewHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ControllerBuilder.h"

@@ -1,6 +1,6 @@
 #include "support/CatalogueStore.h"
 
-#include "catalogue/BBDD.h"
+#include "catalogue/bootstrap/BBDD.h"
 #include "platform/store/Database.h"
 #include "support/StoredSettings.h"
 

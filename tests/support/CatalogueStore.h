@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/SQLManager.h"
+#include "catalogue/store/SQLManager.h"
 #include "platform/engine/Runtime.h"
 #include "support/TempDir.h"
 

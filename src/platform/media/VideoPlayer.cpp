@@ -14,6 +14,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/GlContext.h"
+#include "platform/media/MediaAddress.h"
 #include "platform/media/MpvHandle.h"
 #include "platform/media/MpvRenderContext.h"
 #include "platform/media/VideoFramebuffer.h"
@@ -85,6 +86,8 @@ void VideoPlayer::MakeCore() {
       {"terminal", "no"},
       {"input-default-bindings", "no"},
       {"ytdl", "no"},
+      // Entries of a playlist that came over the network may not name local files.
+      {"load-unsafe-playlists", "no"},
       {"gpu-hwdec-interop", "no"},
       {"hwdec", "no"},
       {"audio-display", "no"},
@@ -163,9 +166,11 @@ void VideoPlayer::Command(std::initializer_list<const char*> args, std::uint64_t
 
 void VideoPlayer::Load(const std::string& url) {
   if (!core_) {
-    engine::Log::Error("VideoPlayer: no player to load " + url);
+    engine::Log::Error("VideoPlayer: no player to load " + MediaAddress::Printable(url));
     return;
   }
+  const MediaAddress* addresses = runtime().Service<MediaAddress>();
+  const MediaAddress::Verdict verdict = addresses != nullptr ? addresses->Check(url) : MediaAddress().Check(url);
   stopped_ = false;
   seeking_ = false;
   loaded_ = false;
@@ -176,8 +181,35 @@ void VideoPlayer::Load(const std::string& url) {
   duration_ms_ = 0;
   int pause = auto_start_ ? 0 : 1;
   paused_ = pause != 0;
+  if (!verdict.refusal.empty()) {
+    Refuse(url, verdict.refusal);
+    return;
+  }
   mpv_set_property_async(core_->get(), 0, "pause", MPV_FORMAT_FLAG, &pause);
-  Command({"loadfile", url.c_str(), "replace"}, kLoadReply | load_serial_);
+  // What the address opens in turn (segments, keys) may use only the protocols of its own kind.
+  char protocol_key[] = "protocol_whitelist";
+  char* keys[] = {protocol_key};
+  mpv_node value{};
+  value.format = MPV_FORMAT_STRING;
+  value.u.string = const_cast<char*>(verdict.protocols.c_str());
+  mpv_node_list list{1, &value, keys};
+  mpv_node options{};
+  options.format = MPV_FORMAT_NODE_MAP;
+  options.u.list = &list;
+  mpv_set_property_async(core_->get(), 0, "demuxer-lavf-o", MPV_FORMAT_NODE, &options);
+  Command({"loadfile", verdict.playable.c_str(), "replace"}, kLoadReply | load_serial_);
+}
+
+void VideoPlayer::Refuse(const std::string& url, const std::string& reason) {
+  engine::Log::Error("VideoPlayer: the address " + MediaAddress::Printable(url) + " is refused: " + reason);
+  // What played before stops; the error comes through the frame loop, as mpv's would.
+  awaiting_entry_ = false;
+  expected_entry_ = -1;
+  Command({"stop"});
+  runtime().mainThread().Post([life = LifeToken(), player = this, serial = load_serial_] {
+    if (life.expired() || player->load_serial_ != serial || player->stopped_) return;
+    player->error.Raise(MPV_ERROR_LOADING_FAILED, MPV_END_FILE_REASON_ERROR);
+  });
 }
 
 void VideoPlayer::Play() {

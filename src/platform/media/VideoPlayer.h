@@ -52,7 +52,9 @@ class VideoPlayer : public engine::Component {
   void SetAutoStart(bool on) { auto_start_ = on; }
 
   // Stops what plays (freeing its decoder) and loads `url`; ready or error follows.
-  // Without a core (it could not be made, logged) nothing happens.
+  // Without a core (it could not be made, logged) nothing happens. An address that the runtime's
+  // MediaAddress service refuses (http and https alone without one) never reaches mpv: it is
+  // logged with the reason and error follows.
   void Load(const std::string& url);
   void Play();
   void Pause();
@@ -104,6 +106,8 @@ class VideoPlayer : public engine::Component {
   // The area's size in screen pixels; false (and the video's size) when the area has none.
   bool TargetSize(int& width, int& height) const;
   void Command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
+  // Load's end for a refused address.
+  void Refuse(const std::string& url, const std::string& reason);
 
   std::shared_ptr<Wakeups> wakeups_;
   std::unique_ptr<MpvHandle> core_;

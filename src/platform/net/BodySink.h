@@ -10,12 +10,15 @@ namespace vitrina::net {
 // Takes a reply's body piece by piece while it arrives, in place of the client keeping it (see
 // HttpRequest::SetBodySink). Begin and Write run on the network thread, one at a time, so they
 // must be quick and touch no UI-thread state; heavy work belongs to a worker.
-// One sink serves one request at a time.
+// One sink serves one request at a time. A compressed reply (gzip or deflate, the encodings
+// a transfer with a sink asks for) reaches the sink decoded, and the request's body limit counts
+// the decoded bytes.
 //
 // Holding the body back: a sink that cannot keep up returns false from Write, and the transfer
 // pauses before the next piece (the piece given is always taken whole). It stays paused until the
 // sink's owner calls Resume, from any thread; a Resume that comes before the next piece cancels
-// the pause. While paused, nothing is read from the connection (the server waits on the socket),
+// the pause. A compressed reply pauses between decoded pieces too, its transfer ending only once
+// the sink has had them all. While paused, nothing is read from the connection (the server waits on the socket),
 // the client's idle limit does not run and the request's overall time-out stops counting, since
 // the wait is the reader's, not the server's. Aborting the request or destroying the client ends a
 // paused transfer as it ends any other. A sink that asks for a pause must resume it, or its request

@@ -54,7 +54,13 @@ void NetworkThread::TakeRequests(bool& stop) {
     // A resume may come after its transfer ended; then there is nothing to do.
     const auto it = std::find_if(running_.begin(), running_.end(),
                                  [id](const auto& running) { return running.second->id() == id; });
-    if (it != running_.end()) it->second->Resume(std::chrono::steady_clock::now());
+    if (it == running_.end()) continue;
+    Transfer& transfer = *it->second;
+    transfer.Resume(std::chrono::steady_clock::now());
+    if (ended_by_libcurl_.contains(it->first) && !transfer.holdsBody()) {
+      ended_by_libcurl_.erase(it->first);
+      End(it->first, transfer.Finish(CURLE_OK));
+    }
   }
   for (const std::uint64_t id : aborts) {
     for (const auto& [handle, transfer] : running_) {
@@ -112,6 +118,7 @@ int NetworkThread::ExpireTransfers() {
 
 void NetworkThread::End(CURL* handle, Transfer::Result result) {
   curl_multi_remove_handle(multi_.get(), handle);
+  ended_by_libcurl_.erase(handle);
   const auto it = running_.find(handle);
   const std::uint64_t id = it->second->id();
   running_.erase(it);
@@ -129,6 +136,11 @@ void NetworkThread::ReadEndedTransfers() {
     curl_multi_remove_handle(multi_.get(), handle);
     if (transfer.PrepareRetry(code)) {
       retries.push_back(&transfer);
+      continue;
+    }
+    if (code == CURLE_OK && transfer.holdsBody()) {
+      // Finished once its sink has taken what the decoder holds (TakeRequests).
+      ended_by_libcurl_.insert(handle);
       continue;
     }
     Transfer::Result result = transfer.Finish(code);
@@ -161,6 +173,7 @@ void NetworkThread::Run() {
   }
   for (const auto& [handle, transfer] : running_) curl_multi_remove_handle(multi_.get(), handle);
   running_.clear();
+  ended_by_libcurl_.clear();
 }
 
 }  // namespace vitrina::net

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -58,6 +59,8 @@ class NetworkThread {
   bool stop_ = false;
   std::shared_ptr<Resumes> resumes_ = std::make_shared<Resumes>(multi_.get());
   std::map<CURL*, std::unique_ptr<Transfer>> running_;  // network thread only
+  // Transfers of running_ that libcurl has ended and that wait for their sink (network thread only).
+  std::set<CURL*> ended_by_libcurl_;
   std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/net/Transfer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "platform/net/UrlEncoding.h"
@@ -65,6 +66,10 @@ Transfer::Transfer(std::uint64_t id, const Options& options, const ClientLimits&
     // A streamed body is a large one: pieces of libcurl's default 16 KiB cost a receive call and a
     // sink call each, where a larger buffer takes what the connection holds at once.
     Set(CURLOPT_BUFFERSIZE, static_cast<long>(BodySink::kPieceBytes));
+    // The body is decoded here (BodyDecoder), so that a pause holds compressed bytes and the
+    // body limit counts decoded ones.
+    Set(CURLOPT_ACCEPT_ENCODING, std::string(BodyDecoder::kAccepted));
+    Set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
   }
   if (options.method == Method::Post) {
     form_body_ = FormEncode(options.fields);
@@ -122,21 +127,73 @@ std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, vo
   if (transfer->pause_asked_ && bytes > 0) {
     // libcurl keeps this piece and hands it over again once the transfer is resumed.
     transfer->pause_asked_ = false;
-    transfer->paused_ = true;
-    transfer->paused_since_ = std::chrono::steady_clock::now();
+    transfer->Hold(true);
     return CURL_WRITEFUNC_PAUSE;
   }
-  if (transfer->body_bytes_ + bytes > transfer->max_body_bytes_) {
-    transfer->oversized_ = true;
-    return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+  // A failure found while resuming ends the transfer at its next piece.
+  if (transfer->oversized_ || !transfer->decode_error_.empty()) return 0;
+  const std::string_view piece(data, bytes);
+  if (!transfer->sink_) {
+    if (!transfer->Count(bytes)) return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+    transfer->body_.append(piece);
+    return bytes;
   }
-  transfer->body_bytes_ += bytes;
-  if (transfer->sink_) {
-    transfer->pause_asked_ = !transfer->sink_->Write(std::string_view(data, bytes));
-  } else {
-    transfer->body_.append(data, bytes);
+  if (!transfer->decoder_chosen_) {
+    transfer->decoder_chosen_ = true;
+    try {
+      transfer->decoder_ = BodyDecoder::For(transfer->Header("content-encoding"));
+    } catch (const std::runtime_error& failure) {
+      transfer->decode_error_ = failure.what();
+      return 0;
+    }
   }
-  return bytes;
+  if (!transfer->decoder_) {
+    transfer->Deliver(piece);
+    return transfer->oversized_ ? 0 : bytes;
+  }
+  return transfer->Decode(piece) ? bytes : 0;
+}
+
+bool Transfer::Count(std::size_t bytes) {
+  if (body_bytes_ + bytes > max_body_bytes_) {
+    oversized_ = true;
+    return false;
+  }
+  body_bytes_ += bytes;
+  return true;
+}
+
+bool Transfer::Deliver(std::string_view piece) {
+  if (!Count(piece.size())) return false;
+  pause_asked_ = !sink_->Write(piece);
+  return !pause_asked_;
+}
+
+bool Transfer::Decode(std::string_view received) {
+  try {
+    if (!decoder_->Decode(received, [this](std::string_view piece) { return Deliver(piece); })) {
+      // What the decoder holds back goes to the sink when it resumes.
+      if (!oversized_) Hold(false);
+    }
+  } catch (const std::runtime_error& failure) {
+    decode_error_ = failure.what();
+  }
+  return !oversized_ && decode_error_.empty();
+}
+
+void Transfer::Hold(bool byLibcurl) {
+  if (!paused_ && !decoder_holds_) paused_since_ = std::chrono::steady_clock::now();
+  (byLibcurl ? paused_ : decoder_holds_) = true;
+}
+
+std::string Transfer::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers_) {
+    if (key.size() == name.size() &&
+        std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) { return std::tolower(a) == b; })) {
+      return value;
+    }
+  }
+  return {};
 }
 
 std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -150,6 +207,7 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
     transfer->body_.clear();
     transfer->body_bytes_ = 0;
     transfer->pause_asked_ = false;
+    transfer->ForgetDecoder();
     if (transfer->sink_) transfer->sink_->Begin();
   } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     transfer->headers_.emplace_back(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
@@ -174,24 +232,37 @@ bool Transfer::PrepareRetry(CURLcode code) {
   oversized_ = false;
   pause_asked_ = false;
   paused_ = false;
+  ForgetDecoder();
   error_buffer_[0] = '\0';
   return true;
 }
 
 void Transfer::Start(std::chrono::steady_clock::time_point now) { deadline_ = now + timeout_; }
 
+void Transfer::ForgetDecoder() {
+  decoder_.reset();
+  decoder_chosen_ = false;
+  decoder_holds_ = false;
+  decode_error_.clear();
+}
+
 void Transfer::Resume(std::chrono::steady_clock::time_point now) {
-  if (!paused_) {
-    pause_asked_ = false;
-    return;
+  pause_asked_ = false;
+  if (!paused_ && !decoder_holds_) return;
+  if (decoder_holds_) {
+    decoder_holds_ = false;
+    // A failure here ends the transfer when libcurl hands over its next piece, or at Finish.
+    if (Decode({}) && (decoder_holds_ || pause_asked_)) return;  // the sink asked to wait again
   }
-  paused_ = false;
   deadline_ += now - paused_since_;
-  curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
+  if (paused_) {
+    paused_ = false;
+    curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
+  }
 }
 
 std::optional<std::chrono::steady_clock::time_point> Transfer::deadline() const {
-  if (timeout_.count() <= 0 || paused_) return std::nullopt;
+  if (timeout_.count() <= 0 || paused_ || decoder_holds_) return std::nullopt;
   return deadline_;
 }
 
@@ -211,6 +282,23 @@ std::string Transfer::ErrorText(CURLcode code) const {
 Transfer::Result Transfer::Finish(CURLcode code) {
   Result result;
   result.retries = retries_;
+  if (code == CURLE_OK && decoder_) {
+    try {
+      decoder_->Finish();
+    } catch (const std::runtime_error& failure) {
+      decode_error_ = failure.what();
+    }
+  }
+  if (oversized_ || code == CURLE_FILESIZE_EXCEEDED) {
+    result.state = RequestState::Error;
+    result.error = "the reply body is larger than " + std::to_string(max_body_bytes_) + " bytes";
+    return result;
+  }
+  if (!decode_error_.empty()) {
+    result.state = RequestState::Error;
+    result.error = decode_error_;
+    return result;
+  }
   if (code == CURLE_OK) {
     long status = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
@@ -226,11 +314,6 @@ Transfer::Result Transfer::Finish(CURLcode code) {
     result.body = std::move(body_);
     result.bodyBytes = body_bytes_;
     result.headers = std::move(headers_);
-    return result;
-  }
-  if (oversized_ || code == CURLE_FILESIZE_EXCEEDED) {
-    result.state = RequestState::Error;
-    result.error = "the reply body is larger than " + std::to_string(max_body_bytes_) + " bytes";
     return result;
   }
   if (code == CURLE_OPERATION_TIMEDOUT) {

@@ -11,9 +11,11 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/net/BodyDecoder.h"
 #include "platform/net/BodySink.h"
 #include "platform/net/ClientLimits.h"
 #include "platform/net/CurlEasy.h"
@@ -71,11 +73,15 @@ class Transfer {
   // Network thread, each time the transfer is added to the multi handle: its overall time-out
   // starts counting from `now`.
   void Start(std::chrono::steady_clock::time_point now);
-  // Network thread, outside libcurl's calls: the sink asked to go on. Ends the pause (libcurl may
-  // hand over the held piece at once), or cancels a pause not begun yet.
+  // Network thread, outside libcurl's calls: the sink asked to go on. Hands the sink what the
+  // decoder held back, then ends the pause (libcurl may hand over the held piece at once), or
+  // cancels a pause not begun yet; the sink may ask to wait again on the way.
   void Resume(std::chrono::steady_clock::time_point now);
-  // When the overall time-out passes; none without one, or while paused (the paused time is
-  // added to it on resuming).
+  // Decoded bytes wait for the sink to resume: a transfer that libcurl ended meanwhile is
+  // finished only once they have gone.
+  bool holdsBody() const { return decoder_holds_; }
+  // When the overall time-out passes; none without one, or while paused or holding decoded bytes
+  // back (the time held is added to it on resuming).
   std::optional<std::chrono::steady_clock::time_point> deadline() const;
   // Network thread: the outcome of a transfer whose deadline passed, which the caller then takes
   // off the multi handle.
@@ -93,6 +99,18 @@ class Transfer {
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   void Set(CURLoption option, long value);
   void Set(CURLoption option, const std::string& value);
+  // Counts `bytes` more of the body; false (oversized_) past the limit.
+  bool Count(std::size_t bytes);
+  // A piece of the (decoded) body to the sink; false when it is past the limit or the sink asked
+  // for a pause.
+  bool Deliver(std::string_view piece);
+  // A received piece through the decoder to the sink; false when the transfer must fail.
+  bool Decode(std::string_view received);
+  // The transfer starts waiting for its sink: libcurl holds a piece, or the decoder does.
+  void Hold(bool byLibcurl);
+  void ForgetDecoder();
+  // The value of the current reply's header `name` (lower case); empty when it has none.
+  std::string Header(std::string_view name) const;
   bool IsConnectionFailure(CURLcode code) const;
   std::string ErrorText(CURLcode code) const;
 
@@ -116,6 +134,11 @@ class Transfer {
   std::chrono::steady_clock::time_point deadline_{};
   bool pause_asked_ = false;  // the sink's last Write asked for a pause before the next piece
   bool paused_ = false;       // libcurl holds the transfer
+  // A transfer with a sink decodes its body here; chosen at the reply's first piece.
+  std::unique_ptr<BodyDecoder> decoder_;
+  bool decoder_chosen_ = false;
+  bool decoder_holds_ = false;  // the sink asked for a pause before the decoder was done
+  std::string decode_error_;
   std::chrono::steady_clock::time_point paused_since_{};
   char error_buffer_[CURL_ERROR_SIZE] = {};
 };

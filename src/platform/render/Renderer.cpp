@@ -360,9 +360,11 @@ void Renderer::DrawText(const void* label, const std::string& text, float fontSi
   for (const ui::PlacedGlyph& g : placed.glyphs) {
     const GlyphAtlas::Glyph& glyph = glyphs_->Get(g.codePoint, placed.pixelSize);
     if (glyph.texture == 0) continue;
-    const float top = g.cell.y + g.cell.height;
+    const float top = g.cell.y + g.cell.height - glyph.top * u;
     const engine::Rect quad{g.cell.x + glyph.left * u, top - glyph.height * u, glyph.width * u, glyph.height * u};
-    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight, colorOf ? colorOf(g.index) : color);
+    const engine::Color tint = colorOf ? colorOf(g.index) : color;
+    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight,
+                glyph.colored ? engine::Color{1, 1, 1, tint.a} : tint);
   }
 }
 

@@ -25,7 +25,8 @@ namespace vitrina::store {
 //
 // Transactions: one at a time, guarded by an in-transaction flag, no nesting and no save point.
 // A statement that fails inside a transaction leaves it open; ending it is the caller's business.
-// UI thread only.
+// One thread at a time: the catalogue's connection is the UI thread's; a connection made on a
+// worker stays with whichever one thread uses it at a time.
 class Database {
  public:
   enum class OpenMode {
@@ -41,6 +42,9 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The SQLite connection, for the C API calls that the mapping does not offer (tokenizers,
+  // progress handlers, file controls). It lives as long as this object.
+  sqlite3* handle() const { return connection_; }
 
   // Runs `sql` with positional arguments to its end. Returns the number of rows it changed.
   template <typename... Args>

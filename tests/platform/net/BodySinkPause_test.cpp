@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "NetTestFixture.h"
 #include "platform/net/BodySink.h"
@@ -84,8 +89,9 @@ class HeldBody : public BodySink {
   int writes_while_paused_ = 0;
 };
 
-// 400 pieces of 1000 bytes, each of its own letter, so that a lost, repeated or reordered piece shows.
-constexpr std::size_t kPieces = 400;
+// 1600 pieces of 1000 bytes, each of its own letter, so that a lost, repeated or reordered piece shows;
+// decoded, they make several of the client's pieces (BodyDecoder::kOutputBytes).
+constexpr std::size_t kPieces = 1600;
 std::string Piece(std::size_t index) { return std::string(1000, static_cast<char>('a' + index % 26)); }
 std::string WholeBody() {
   std::string body;
@@ -93,9 +99,11 @@ std::string WholeBody() {
   return body;
 }
 
+// "/pieces" as text the server compresses, "/raw-pieces" as bytes it does not.
 void ServePieces(httplib::Server& s) {
-  s.Get("/pieces", [](const httplib::Request&, httplib::Response& response) {
-    response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+  s.Get("/(raw-)?pieces", [](const httplib::Request& request, httplib::Response& response) {
+    const char* type = request.matches[1].matched ? "application/octet-stream" : "text/plain";
+    response.set_chunked_content_provider(type, [](std::size_t offset, httplib::DataSink& sink) {
       const std::size_t index = offset / 1000;
       if (index >= kPieces) {
         sink.done();
@@ -121,30 +129,146 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 TEST_F(NetTest, ASinkThatHoldsBackPausesTheTransferAndTheWholeBodyArrivesInOrder) {
   Serve(ServePieces);
   HttpClient& http = Client();
-  auto sink = std::make_shared<HeldBody>(50'000);
-  auto request = http.Create(Url("/pieces"), Method::Get, nullptr);
-  request->SetBodySink(sink);
-  request->SetMaxBodyBytes(1'000'000);
-  request->SetTimeout(1500ms);
-  request->Send();
+  for (const auto& [path, encoding] : {std::pair{"/pieces", "gzip"}, std::pair{"/raw-pieces", ""}}) {
+    SCOPED_TRACE(path);
+    auto sink = std::make_shared<HeldBody>(50'000);
+    auto request = http.Create(Url(path), Method::Get, nullptr);
+    request->SetBodySink(sink);
+    request->SetMaxBodyBytes(2'000'000);
+    request->SetTimeout(1500ms);
+    request->Send();
 
-  ASSERT_TRUE(WaitFor([&] { return sink->paused(); }));
-  const std::size_t held = sink->bytes().size();
-  std::this_thread::sleep_for(1600ms);
-  runtime.Step();
-  EXPECT_EQ(request->state(), RequestState::Processing);
-  EXPECT_EQ(sink->bytes().size(), held);
+    ASSERT_TRUE(WaitFor([&] { return sink->paused(); }));
+    const std::size_t held = sink->bytes().size();
+    std::this_thread::sleep_for(1600ms);
+    runtime.Step();
+    EXPECT_EQ(request->state(), RequestState::Processing);
+    EXPECT_EQ(sink->bytes().size(), held);
 
-  StepUntil([&] {
-    sink->Take();
-    return request->state() != RequestState::Processing;
+    StepUntil([&] {
+      sink->Take();
+      return request->state() != RequestState::Processing;
+    });
+    EXPECT_EQ(ToString(request->state()), ToString(RequestState::Finished)) << request->error();
+    EXPECT_TRUE(sink->bytes() == WholeBody()) << sink->bytes().size() << " bytes";
+    ASSERT_NE(request->response(), nullptr);
+    EXPECT_EQ(request->response()->header("Content-Encoding").value_or(""), encoding);
+    EXPECT_EQ(request->response()->bodyBytes(), kPieces * 1000);
+    EXPECT_GT(sink->pauses(), 2);
+    EXPECT_EQ(sink->writesWhilePaused(), 0);
+  }
+}
+
+// `bytes` zero bytes, gzip-compressed: about a thousandth of their size.
+std::string GzipOfZeros(std::size_t bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("zlib cannot compress");
+  }
+  const std::string zeros(std::size_t{1} << 20, '\0');
+  std::string compressed;
+  std::string out(std::size_t{1} << 16, '\0');
+  for (std::size_t done = 0; done < bytes;) {
+    const std::size_t take = std::min(zeros.size(), bytes - done);
+    done += take;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(take);
+    const int flush = done == bytes ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(out.data());
+      stream.avail_out = static_cast<uInt>(out.size());
+      deflate(&stream, flush);
+      compressed.append(out.data(), out.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  return compressed;
+}
+
+// A body far past its request's limit fails by that limit, in the same words, whether it comes
+// compressed (a gzip bomb of 1 GiB in about 1 MiB) or not, and whether a sink that holds back
+// takes it or the client keeps it: a pause never leaves a compressed body's rest to libcurl,
+// whose own buffer for it would run out first ("Out of memory").
+TEST_F(NetTest, ABodyPastItsLimitFailsByTheLimitCompressedOrNotStreamedOrKept) {
+  const std::string bomb = GzipOfZeros(std::size_t{1} << 30);
+  Serve([&bomb](httplib::Server& s) {
+    s.Get("/bomb", [&bomb](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(bomb, "application/octet-stream");
+    });
+    s.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+        const std::string piece(std::size_t{1} << 16, 'x');
+        return sink.write(piece.data(), piece.size());
+      });
+    });
   });
-  EXPECT_EQ(ToString(request->state()), ToString(RequestState::Finished)) << request->error();
-  EXPECT_TRUE(sink->bytes() == WholeBody()) << sink->bytes().size() << " bytes";
-  ASSERT_NE(request->response(), nullptr);
-  EXPECT_EQ(request->response()->bodyBytes(), kPieces * 1000);
-  EXPECT_GT(sink->pauses(), 2);
-  EXPECT_EQ(sink->writesWhilePaused(), 0);
+  HttpClient& http = Client();
+  constexpr std::size_t kLimit = std::size_t{8} << 20;
+  struct Case {
+    const char* path;
+    bool streamed;
+    std::shared_ptr<HeldBody> sink = nullptr;
+    std::shared_ptr<HttpRequest> request = nullptr;
+  };
+  std::vector<Case> cases = {{"/bomb", true}, {"/bomb", false}, {"/endless", true}, {"/endless", false}};
+  for (Case& c : cases) {
+    c.request = http.Create(Url(c.path), Method::Get, nullptr);
+    if (c.streamed) {
+      c.sink = std::make_shared<HeldBody>(std::size_t{1} << 20);
+      c.request->SetBodySink(c.sink);
+    }
+    c.request->SetMaxBodyBytes(kLimit);
+    c.request->Send();
+  }
+  StepUntil(
+      [&] {
+        for (Case& c : cases) {
+          if (c.sink) c.sink->Take();
+        }
+        return std::all_of(cases.begin(), cases.end(),
+                           [](const Case& c) { return c.request->state() != RequestState::Processing; });
+      },
+      60s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.streamed ? " to a sink" : " kept"));
+    EXPECT_EQ(ToString(c.request->state()), ToString(RequestState::Error));
+    EXPECT_EQ(c.request->error(), "the reply body is larger than 8388608 bytes");
+    if (c.sink) {
+      EXPECT_LE(c.sink->bytes().size(), kLimit);
+    }
+  }
+}
+
+// A compressed body that is cut short, or is not of its encoding, is a failed request; an
+// encoding the client did not ask for is refused before any of the body reaches the sink.
+TEST_F(NetTest, ACompressedBodyThatCannotBeDecodedFailsTheRequest) {
+  const std::string whole = GzipOfZeros(100'000);
+  Serve([&whole](httplib::Server& s) {
+    s.Get("/(cut|garbled|brotli)", [&whole](const httplib::Request& request, httplib::Response& response) {
+      const std::string which = request.matches[1];
+      response.set_header("Content-Encoding", which == "brotli" ? "br" : "gzip");
+      response.set_content(which == "cut" ? whole.substr(0, whole.size() / 2) : std::string("not compressed"),
+                           "application/octet-stream");
+    });
+  });
+  HttpClient& http = Client();
+  for (const auto& [path, words] : {std::pair{"/cut", "ends inside its compressed stream"},
+                                    std::pair{"/garbled", "cannot be decoded"},
+                                    std::pair{"/brotli", "content encoding \"br\""}}) {
+    SCOPED_TRACE(path);
+    auto sink = std::make_shared<HeldBody>(std::size_t{1} << 20);
+    auto request = http.Create(Url(path), Method::Get, nullptr);
+    request->SetBodySink(sink);
+    request->SetMaxBodyBytes(2'000'000);
+    request->Send();
+    StepUntil([&] { return request->state() != RequestState::Processing; });
+    EXPECT_EQ(ToString(request->state()), ToString(RequestState::Error));
+    EXPECT_NE(request->error().find(words), std::string::npos) << request->error();
+    if (std::string(path) == "/brotli") {
+      EXPECT_EQ(sink->bytes(), "");
+    }
+  }
 }
 
 // A sink that never resumes: aborting its request, or shutting its client down, still ends the
@@ -155,12 +279,12 @@ TEST_F(NetTest, APausedTransferEndsWhenAbortedOrWhenItsClientShutsDown) {
   auto aborted_sink = std::make_shared<HeldBody>(1);
   auto aborted = http.Create(Url("/pieces"), Method::Get, nullptr);
   aborted->SetBodySink(aborted_sink);
-  aborted->SetMaxBodyBytes(1'000'000);
+  aborted->SetMaxBodyBytes(2'000'000);
   aborted->Send();
   auto orphan_sink = std::make_shared<HeldBody>(1);
   auto orphan = http.Create(Url("/pieces"), Method::Get, nullptr);
   orphan->SetBodySink(orphan_sink);
-  orphan->SetMaxBodyBytes(1'000'000);
+  orphan->SetMaxBodyBytes(2'000'000);
   orphan->Send();
   ASSERT_TRUE(WaitFor([&] { return aborted_sink->paused() && orphan_sink->paused(); }));
 
@@ -196,7 +320,7 @@ TEST_F(NetTest, ASinkThatHoldsBackGetsTheWholeAnswerToAChallenge) {
   auto request = Client().Create(Url("/account"), Method::Get, nullptr);
   request->SetChallengeAuth("user", "secret");
   request->SetBodySink(sink);
-  request->SetMaxBodyBytes(1'000'000);
+  request->SetMaxBodyBytes(2'000'000);
   request->Send();
   StepUntil([&] {
     sink->Take();

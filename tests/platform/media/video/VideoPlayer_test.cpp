@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,10 +12,12 @@
 #include <vector>
 
 #include "content-host/MediaRoutes.h"
+#include "host-common/HostServer.h"
 #include "content-host/TestMedia.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/media/MediaAddress.h"
 #include "platform/media/VideoFramebuffer.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/Camera.h"
@@ -214,6 +218,82 @@ TEST_F(VideoPlayerTest, BadAddressesEndInTheErrorEventAndThePlayerStaysUsable) {
   events.clear();
   player->Load(media.Url("video.mp4"));
   EXPECT_TRUE(Ready());
+}
+
+// Each refused kind of address ends in the error event after one log line naming it, with
+// nothing from mpv, which never saw it; a file inside the media folder plays.
+TEST_F(VideoPlayerTest, RefusedAddressesEndInTheErrorEventBeforeMpvSeesThem) {
+  const std::string folder = testing::MediaHostSettings().mediaFolder;
+  runtime.SetService(std::make_shared<MediaAddress>(folder));
+  const std::vector<std::string> refused = {
+      "file:///etc/hostname",                 // outside the media folder
+      "file://" + folder + "/../CMakeCache.txt",  // out of it by ..
+      folder + "/video.mp4",                  // a bare path
+      "--input-ipc-server=socket",            // option-like
+      "ftp://127.0.0.1/video.mp4",            // another scheme
+      "av://file:" + folder + "/video.mp4",   // one of mpv's own
+  };
+  for (const std::string& url : refused) {
+    SCOPED_TRACE(url);
+    events.clear();
+    engine::LogCapture log;
+    player->Load(url);
+    EXPECT_TRUE(events.empty()) << "the error comes through the frame loop";
+    EXPECT_TRUE(Await("error"));
+    RunFramesFor(runtime, 100ms);
+    EXPECT_EQ(events, std::vector<std::string>{"error"});
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(log.lines()[0].text.starts_with("VideoPlayer: the address " + url + " is refused: "))
+        << log.lines()[0].text;
+  }
+  events.clear();
+  player->Load("file://" + folder + "/video.mp4");
+  EXPECT_TRUE(Ready());
+}
+
+// An http playlist may name only network segments and keys: a local file it lists is refused by
+// the protocols allowed to what an http address opens, though the address check would let the
+// file itself play (the key has a name ffmpeg's own check of extensions lets through), and the
+// protocols are ours, narrower than mpv's own for network streams. Nothing of the local segment
+// is shown; the key's network segment (not encrypted here) may play once mpv
+// reads the playlist as a plain list, but without the key.
+TEST_F(VideoPlayerTest, AnHttpPlaylistThatListsALocalSegmentOrKeyPlaysNothingOfIt) {
+  testing::TempDir root;
+  std::filesystem::copy_file(testing::MediaHostSettings().mediaFolder + "/vod-00.ts", root / "vod-00.ts");
+  std::ofstream(root / "key.ts") << "0123456789abcdef";
+  runtime.SetService(std::make_shared<MediaAddress>(root.path()));
+  const std::string segment = "file://" + (root / "vod-00.ts").string();
+  const std::string playlist_head = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+  const std::string local_segment = playlist_head + "#EXTINF:2.0,\n" + segment + "\n#EXT-X-ENDLIST\n";
+  const std::string local_key = playlist_head + "#EXT-X-KEY:METHOD=AES-128,URI=\"file://" + (root / "key.ts").string() +
+                                "\"\n#EXTINF:2.0,\n" + media.Url("vod-00.ts") + "\n#EXT-X-ENDLIST\n";
+  hostcommon::HostServer server([&](httplib::Server& s) {
+    s.Get("/segment.m3u8", [&](const httplib::Request&, httplib::Response& response) {
+      response.set_content(local_segment, "application/vnd.apple.mpegurl");
+    });
+    s.Get("/key.m3u8", [&](const httplib::Request&, httplib::Response& response) {
+      response.set_content(local_key, "application/vnd.apple.mpegurl");
+    });
+  });
+  server.Start();
+  for (const char* path : {"/segment.m3u8", "/key.m3u8"}) {
+    SCOPED_TRACE(path);
+    events.clear();
+    engine::LogCapture log;
+    player->Load("http://127.0.0.1:" + std::to_string(server.port()) + path);
+    player->Play();
+    EXPECT_TRUE(RunFramesUntil(runtime, [&] {
+      return std::any_of(events.begin(), events.end(), [](const std::string& e) { return e == "error" || e == "ended"; });
+    })) << ::testing::PrintToString(events);
+    if (std::string(path) == "/segment.m3u8") {
+      EXPECT_EQ(player->framesOfCurrentAddress(), 0);
+      // mpv then reads the playlist as a plain list, and refuses its local entry.
+      EXPECT_TRUE(log.Contains("Refusing to load potentially unsafe URL from a playlist"));
+    }
+    EXPECT_TRUE(log.Contains("Protocol 'file' not on whitelist 'http,https,tcp,tls,crypto'"))
+        << ::testing::PrintToString(log.Texts());
+  }
 }
 
 TEST_F(VideoPlayerTest, ATruncatedFileEndsWhereItsDataEnds) {
