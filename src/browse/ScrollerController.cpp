@@ -5,8 +5,8 @@
 #include <string>
 
 #include "browse/RubricSelector.h"
-#include "cells/VideoCell.h"
 #include "catalogue/store/Video.h"
+#include "cells/VideoCell.h"
 #include "live/PhotoViewManager.h"
 #include "live/VideoStreamingManager.h"
 #include "platform/engine/Element.h"
