@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -46,6 +47,8 @@ class Runtime {
 
   // The live runtime, or null when none exists.
   static Runtime* Current();
+  // The thread that made this runtime: its UI thread (see UiThread).
+  std::thread::id uiThread() const { return ui_thread_; }
 
   Screen& screen() { return *screen_; }
   FrameTime& time() { return time_; }
@@ -102,6 +105,7 @@ class Runtime {
   Input input_;
   ScreenSettings settings_;
   MainThreadQueue main_thread_;
+  std::thread::id ui_thread_ = std::this_thread::get_id();
   TaskScheduler tasks_{time_};
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;  // in registration order
   struct System {
