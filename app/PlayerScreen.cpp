@@ -34,6 +34,7 @@ constexpr float kPlayerHeight = 360.0f * 9 / 16;
 constexpr float kControlsHeight = 36;
 constexpr float kCentreSize = 64;
 constexpr float kTitleHeight = 56;
+constexpr float kBannerHeight = 32;
 
 const ui::CellTemplate& RelatedCellTemplate() {
   static const ui::CellTemplate cell("Cell", templates::RelatedCellOf);
@@ -111,6 +112,27 @@ ui::Picture& BuildControls(engine::Element& area, VideoPlayerController& control
   return *fullscreen.GetComponent<ui::Picture>();
 }
 
+// The banner over the top of the area after a resume: where the video goes on from, and the
+// StartOverButton. Hidden until the controller shows it.
+void BuildResumeBanner(engine::Element& area, VideoPlayerController& controller) {
+  engine::Element& banner = theme::TopStrip(area, "ResumeBanner", 8, kBannerHeight);
+  banner.SetInsets({8, banner.insets().bottom, 8, banner.insets().top});
+  theme::Paint(banner, theme::kScrim);
+  controller.resumeBanner = &banner;
+  controller.resumeText = &theme::Label(theme::Fill(banner, "ResumeText", {10, 0, 136, 0}), "", 13);
+
+  engine::Element& startOver = banner.CreateChild("StartOverButton");
+  startOver.SetAnchors({1, 0}, {1, 1});
+  startOver.SetInsets({-132, 4, 4, 4});
+  theme::Paint(startOver, {1, 1, 1, 1});
+  ui::Button& button = startOver.AddComponent<ui::Button>();
+  button.normalColor = theme::kAccent;
+  button.pressedColor = {0.7f, 0.16f, 0.2f, 1};
+  button.onClick.Subscribe([&controller] { controller.StartOver(); });
+  theme::Label(theme::Fill(startOver, "Label"), "Desde el principio", 13, theme::kText, theme::kCentred);
+  banner.SetActive(false);
+}
+
 }  // namespace
 
 void BuildPlayerScreen(ScreenParts& parts) {
@@ -158,6 +180,7 @@ void BuildPlayerScreen(ScreenParts& parts) {
   tap.onClick.Subscribe([&controller] { controller.ShowControls(); });
   BuildCentre(area, controller, icons);
   ui::Picture& fullscreenPicture = BuildControls(area, controller, icons);
+  BuildResumeBanner(area, controller);
 
   FullscreenLayout& layout = pageElement.AddComponent<FullscreenLayout>();
   layout.machine = &pageMachine;

@@ -16,7 +16,7 @@ PlayVideoManager* PlayVideoManager::Instance() { return cached_.GetOrFindAny(); 
 
 void PlayVideoManager::SetVideo(const Video& v) {
   if (vController != nullptr) {
-    vController->SetVideo(v.VideoUrl);
+    vController->SetVideo(v.VideoUrl, v.Id);
   } else {
     engine::Log::Error("PlayVideoManager: no player controller to play " + v.Title);
   }
