@@ -30,7 +30,6 @@ enum : std::uint64_t { kTimePos = 1, kDuration, kVideoWidth, kVideoHeight };
 // reply_userdata of asynchronous requests: the kind in the top byte, the load's serial below.
 constexpr std::uint64_t kLoadReply = 1ull << 56;
 constexpr std::uint64_t kDurationReply = 2ull << 56;
-constexpr std::uint64_t kSerialMask = (1ull << 56) - 1;
 
 int Milliseconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return 0;
