@@ -31,7 +31,6 @@ enum : std::uint64_t { kTimePos = 1, kDuration, kVideoWidth, kVideoHeight, kEofR
 constexpr std::uint64_t kLoadReply = 1ull << 56;
 constexpr std::uint64_t kDurationReply = 2ull << 56;
 constexpr std::uint64_t kSeekableReply = 3ull << 56;
-constexpr std::uint64_t kSerialMask = (1ull << 56) - 1;
 
 int Milliseconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -43,6 +42,7 @@ int Milliseconds(double seconds) {
 // What mpv's threads touch: they only set a flag or post to the UI thread's queue.
 struct VideoPlayer::Wakeups {
   engine::MainThreadQueue* queue = nullptr;
+  const engine::LoopWaker* waker = nullptr;
   std::weak_ptr<void> life;
   VideoPlayer* player = nullptr;
   std::atomic<bool> events_posted{false};
@@ -59,7 +59,11 @@ struct VideoPlayer::Wakeups {
       if (!life.expired()) player->DrainEvents();
     });
   }
-  static void OnFrame(void* data) { static_cast<Wakeups*>(data)->frame_due = true; }
+  static void OnFrame(void* data) {
+    auto* self = static_cast<Wakeups*>(data);
+    self->frame_due = true;
+    self->waker->Wake();
+  }
 };
 
 VideoPlayer::VideoPlayer() = default;
@@ -104,6 +108,7 @@ void VideoPlayer::MakeCore() {
 
   wakeups_ = std::make_shared<Wakeups>();
   wakeups_->queue = &rt.mainThread();
+  wakeups_->waker = &rt.waker();
   wakeups_->life = LifeToken();
   wakeups_->player = this;
   try {
@@ -464,6 +469,7 @@ void VideoPlayer::RenderIfDue() {
     if (ui::Picture* picture = picture_.Get()) picture->SetTexture(framebuffer_->texture());
   }
   render_->Render(framebuffer_->framebuffer(), width, height);
+  framebuffer_->texture()->MarkChanged();
   ++render_count_;
 }
 
