@@ -3,6 +3,7 @@
 #include "ActionBarScreen.h"
 #include "BootstrapScreen.h"
 #include "ContactScreen.h"
+#include "ContinueWatchingScreen.h"
 #include "CoverScreen.h"
 #include "FeedbackScreen.h"
 #include "LoginScreen.h"
@@ -59,6 +60,7 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildActionBar(parts);
   BuildPlayerScreen(parts);
   BuildContactScreen(parts);
+  BuildContinueWatching(parts);
   BuildDrawerAccountItems(parts);
   BuildCover(parts);
   // Above the whole tree: the login overlay, then the banners it reports in.
