@@ -12,6 +12,7 @@
 #include "LivePanelScreen.h"
 #include "PlayerScreen.h"
 #include "ScreenParts.h"
+#include "SearchScreen.h"
 #include "ShellScreen.h"
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
@@ -62,6 +63,7 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildContactScreen(parts);
   BuildContinueWatching(parts);
   BuildDrawerAccountItems(parts);
+  BuildSearchScreen(screen, parts);
   BuildCover(parts);
   // Above the whole tree: the login overlay, then the banners it reports in.
   BuildLoginScreen(screen, parts);
