@@ -61,9 +61,9 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildActionBar(parts);
   BuildPlayerScreen(parts);
   BuildContactScreen(parts);
-  BuildContinueWatching(parts);
   BuildDrawerAccountItems(parts);
   BuildSearchScreen(screen, parts);
+  BuildContinueWatching(parts);
   BuildCover(parts);
   // Above the whole tree: the login overlay, then the banners it reports in.
   BuildLoginScreen(screen, parts);
