@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <boost/json.hpp>
 #include <chrono>
@@ -39,6 +40,8 @@ class ResumeScriptTest : public testing::AppScreensTest {
   int Run(const std::string& script) { return AppScreensTest::Run(script, 20000, {"--screen", "360x640"}); }
 
   std::string OpenSecond() const { return "tap-name \"Cell 1\"\nwait-until-visible PlayButton\n"; }
+  // Once the page has slid in, so that the button stays under the tap.
+  std::string PlaySecond() const { return OpenSecond() + "wait 30\ntap-name PlayButton\n"; }
 
   // The positions as the next start reads them.
   WatchPositions Stored() const { return WatchPositions(DataPath() / WatchPositions::kFileName, nullptr); }
@@ -73,7 +76,7 @@ std::vector<std::string> TitlesOf(const Dump& dump, const std::string& list, int
 
 TEST_F(ResumeScriptTest, AVideoLeftAtFiveSecondsOpensAgainThereWithTheBanner) {
   const std::string open = OpenSecond();
-  const std::string script = "wait-until-refreshed\nwait 30\n" + open + "tap-name PlayButton\nwait 330\ndump " +
+  const std::string script = "wait-until-refreshed\nwait 30\n" + PlaySecond() + "wait 330\ndump " +
                              DumpPath("played.json") + "\nback\nwait 60\n" + open + "dump " + DumpPath("resumed.json") +
                              "\nwait 30\ndump " + DumpPath("banner.json") + "\nwait 420\ndump " + DumpPath("later.json") +
                              "\nback\nwait 60\ntap-name DrawerButton\nwait 40\ntap-text \"Seguir viendo\"\nwait 60\ndump " +
@@ -148,9 +151,30 @@ TEST_F(ResumeScriptTest, TheVideosInProgressShowTheirProgressAndAreListedMostRec
 }
 
 TEST_F(ResumeScriptTest, AVideoPlayingAsTheAppEndsIsSaved) {
-  ASSERT_EQ(Run("wait-until-refreshed\nwait 30\n" + OpenSecond() + "tap-name PlayButton\nwait 120\n"), 0);
+  ASSERT_EQ(Run("wait-until-refreshed\nwait 30\n" + PlaySecond() + "wait 120\n"), 0);
   const auto saved = Stored().Find(kSecond);
   ASSERT_TRUE(saved) << "saved on the way out, before any ten-second save";
+  EXPECT_GE(saved->position, 1000);
+}
+
+// The app's executable, playing, stopped by SIGTERM: the position is saved on its way out.
+TEST_F(ResumeScriptTest, AVideoPlayingWhenASignalStopsTheAppIsSaved) {
+  const std::string script = (dir / "play.txt").string();
+  const std::filesystem::path marker = dir / "playing.json";
+  testing::WriteFile(script, "wait-until-refreshed\nwait 30\n" + PlaySecond() + "wait 120\ndump " + marker.string() +
+                                 "\nwait 100000\n");
+  testing::QuietProcess app(std::string(VITRINA_BINARY_DIR) + "/app/vitrina",
+                            {"--headless", "--screen", "360x640", "--data-dir", DataPath().string(), "--settings",
+                             SettingsPath().string(), "--script", script});
+  ASSERT_TRUE(app.started());
+  for (auto end = std::chrono::steady_clock::now() + 120s; !std::filesystem::exists(marker) && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(std::filesystem::exists(marker));
+  EXPECT_EQ(app.Stop(SIGTERM), 143);
+  ASSERT_EQ(Dump(marker).Param("PlayerArea", "state"), 2);
+  const auto saved = Stored().Find(kSecond);
+  ASSERT_TRUE(saved);
   EXPECT_GE(saved->position, 1000);
 }
 
@@ -158,7 +182,7 @@ TEST_F(ResumeScriptTest, AVideoPlayingAsTheAppEndsIsSaved) {
 // save while playing: the next start resumes it at that save.
 TEST_F(ResumeScriptTest, AKillDuringPlaybackLosesAtMostTheLastTenSeconds) {
   const std::string script = (dir / "play.txt").string();
-  testing::WriteFile(script, "wait-until-refreshed\nwait 30\n" + OpenSecond() + "tap-name PlayButton\nwait 100000\n");
+  testing::WriteFile(script, "wait-until-refreshed\nwait 30\n" + PlaySecond() + "wait 100000\n");
   const std::string program = std::string(VITRINA_BINARY_DIR) + "/app/vitrina";
   const std::string data = DataPath().string();
   const std::string settings = SettingsPath().string();
