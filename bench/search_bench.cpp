@@ -176,8 +176,14 @@ void BM_IncrementalUpkeep(benchmark::State& state) {
     {
       store::Database db(catalogue.file());
       db.BeginTransaction();
-      // A commit that changes nothing still moves the file's change counter.
-      if (changed == 0) db.Execute("UPDATE \"Video\" SET \"Title\" = \"Title\" WHERE \"Id\" = ?", catalogue.ids().front());
+      // A commit that writes a title and puts it back changes no video, but moves the file's
+      // change counter (SQLite writes no page for an update to the same value).
+      if (changed == 0) {
+        const std::int32_t first = catalogue.ids().front();
+        const std::string title = *db.ExecuteScalar<std::string>("SELECT \"Title\" FROM \"Video\" WHERE \"Id\" = ?", first);
+        db.Execute("UPDATE \"Video\" SET \"Title\" = 'x' WHERE \"Id\" = ?", first);
+        db.Execute("UPDATE \"Video\" SET \"Title\" = ? WHERE \"Id\" = ?", std::string_view(title), first);
+      }
       for (std::size_t i = 0; i < changed; ++i) {
         db.Execute("UPDATE \"Video\" SET \"Title\" = ?, \"UpdateDate\" = ? WHERE \"Id\" = ?",
                    "Estreno " + std::to_string(round) + " " + std::to_string(i), store::LocalNow(),
@@ -260,7 +266,10 @@ void BM_TypingSteps(benchmark::State& state) {
   engine::WorkerPool& pool = engine::WorkerPool::Of(runtime);
   std::vector<double> steps;
   for (auto _ : state) {
-    for (const std::string& title : catalogue.SampleTitles()) {
+    const std::vector<std::string> titles = catalogue.SampleTitles();
+    // One title in ten: each character typed draws frames of the whole screen.
+    for (std::size_t t = 0; t < titles.size(); t += 10) {
+      const std::string& title = titles[t];
       page->field->SetText("");
       for (const std::string& prefix : Prefixes(title, 1)) {
         page->field->SetText(prefix);
