@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "AppScreens.h"
+#include "catalogue/store/CatalogueImage.h"
 #include "catalogue/store/SQLManager.h"
 #include "catalogue/store/Video.h"
 #include "content-host/CatalogueGenerator.h"
@@ -42,6 +43,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/Database.h"
+#include "platform/store/DatabaseImage.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/TextInput.h"
 #include "search/SearchController.h"
@@ -81,9 +83,10 @@ class Catalogue {
     for (const auto& category : generated.categories()) {
       if (std::find(kShown.begin(), kShown.end(), category.id) != kShown.end()) shown.insert(category.items.begin(), category.items.end());
     }
-    store::Database db(file(), store::Database::OpenMode::CreateIfMissing);
-    db.Execute("CREATE TABLE \"Video\" (\"Id\" INTEGER PRIMARY KEY NOT NULL, \"Title\" TEXT NOT NULL, \"UpdateDate\" TEXT NOT NULL,"
-               " \"VideoUrl\" TEXT NOT NULL, \"ImageUrl\" TEXT NOT NULL)");
+    // The app's own catalogue image, so that the app's store takes the file as it is.
+    const store::DatabaseImage image(CatalogueImage(), {"Rubric", "Video", "VideoRubricPair"});
+    std::unique_ptr<store::Database> opened = image.Open(file(), false);
+    store::Database& db = *opened;
     db.BeginTransaction();
     {
       store::Database::Inserter<Video> insert(db);
@@ -265,6 +268,9 @@ void BM_TypingSteps(benchmark::State& state) {
   runtime.StepFrames(60);
   engine::WorkerPool& pool = engine::WorkerPool::Of(runtime);
   std::vector<double> steps;
+  // The steps of the first title typed make the cells and draw their glyphs for the first time.
+  std::vector<double> later;
+  std::size_t over4 = 0;
   for (auto _ : state) {
     const std::vector<std::string> titles = catalogue.SampleTitles();
     // One title in ten: each character typed draws frames of the whole screen.
@@ -277,16 +283,25 @@ void BM_TypingSteps(benchmark::State& state) {
           runtime.mainThread().WaitForPost(std::chrono::milliseconds(2));
           const double before = ThreadCpuMs();
           runtime.Step();
-          steps.push_back(ThreadCpuMs() - before);
+          const double ms = ThreadCpuMs() - before;
+          steps.push_back(ms);
+          if (t > 0) later.push_back(ms);
+          over4 += ms > 4 ? 1 : 0;
         } while (pool.pendingCount() > 0);
       }
     }
   }
   engine::Log::SetSink({});
+  if (steps.empty()) {
+    state.SkipWithError("no step was run");
+    return;
+  }
   state.counters["steps"] = static_cast<double>(steps.size());
   state.counters["longest_step_cpu_ms"] = Percentile(steps, 1.0);
   state.counters["p99_step_cpu_ms"] = Percentile(steps, 0.99);
   state.counters["median_step_cpu_ms"] = Percentile(steps, 0.5);
+  state.counters["steps_over_4ms"] = static_cast<double>(over4);
+  if (!later.empty()) state.counters["longest_step_cpu_ms_after_first_title"] = Percentile(later, 1.0);
 }
 BENCHMARK(BM_TypingSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 

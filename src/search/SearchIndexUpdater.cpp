@@ -117,8 +117,8 @@ bool SearchIndexUpdater::CompareNextChunk() {
       "SELECT * FROM \"SearchEntry\" WHERE \"Id\" > ? AND \"Id\" <= ? ORDER BY \"Id\"", lastId_, upTo);
   counts_.read += current.size();
 
-  // The changes, collected first and written in ascending rank: the title index appends to what it
-  // holds in memory only while rowids ascend, and writes it out at every smaller one.
+  // The changes, collected first: the title index's are written in ascending rank, since it appends
+  // to what it holds in memory only while rowids ascend, and writes that out at every smaller one.
   std::vector<SearchEntry> added;
   std::vector<const SearchEntry*> removed;
   auto now = current.begin();
@@ -157,11 +157,11 @@ bool SearchIndexUpdater::CompareNextChunk() {
 
   index_->BeginTransaction();
   RollbackUnlessEnded end{*index_};
-  // The rows go first, so that a video's new row never meets its old one (its Id is unique).
-  for (const SearchEntry* entry : removed) index_->Delete<SearchEntry>(entry->Rank);
+  // The rows in Id order, the old ones first; then the titles in rank order.
+  for (const SearchEntry* entry : removed) index_->Delete<SearchEntry>(entry->Id);
+  for (const SearchEntry& entry : added) index_->Insert(entry);
   for (const Change& change : changes) {
     if (change.add) {
-      index_->Insert(*change.entry);
       AddTitle(*index_, *change.entry);
     } else {
       RemoveTitle(*index_, *change.entry);
