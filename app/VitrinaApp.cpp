@@ -104,13 +104,15 @@ int RunVitrina(const std::vector<std::string>& args) {
   using engine::Log;
   using Clock = std::chrono::steady_clock;
   // First, so that it is the last to go: SIGINT, SIGTERM and SIGHUP end the frame loop at its
-  // next step, and the run ends the way it ends otherwise, with 128 + the signal's number.
-  const os::StopSignals stop_signals;
+  // next step (the handler wakes the loop's wait), and the run ends the way it ends otherwise,
+  // with 128 + the signal's number.
+  const os::StopSignals stop_signals(&engine::LoopWaker::WakeCurrent);
   const Clock::time_point started = Clock::now();
   // --stats prints its line at every exit, a bad command line included.
   const bool stats = std::find(args.begin(), args.end(), "--stats") != args.end();
   RunFigures figures;
   const engine::Runtime* live = nullptr;
+  const render::Renderer* drawn = nullptr;
   net::HttpClient* client = nullptr;
   const auto finish = [&](int status) {
     if (!stats) return status;
@@ -118,7 +120,9 @@ int RunVitrina(const std::vector<std::string>& args) {
       figures.frames = live->stepTimes().steps;
       figures.firstStepMs += live->stepTimes().firstMs;
       figures.longestStepMs = live->stepTimes().longestAfterFirstMs;
+      figures.stepsAfterFirstMs = live->stepTimes().afterFirstMs;
     }
+    if (drawn != nullptr) figures.framesDrawn = drawn->framesDrawn();
     if (client != nullptr) figures.requests = client->sentCount();
     std::cout << figures.ToJson() << std::endl;
     return status;
@@ -232,12 +236,15 @@ int RunVitrina(const std::vector<std::string>& args) {
     render::Renderer::Options drawing;
     drawing.headless = options.headless;
     if (options.fontFile) drawing.fontPath = options.fontFile->string();
+    // The step figures then hold each drawn frame's GL work.
+    drawing.finishFrames = stats;
     std::string error;
     renderer = render::Renderer::Install(runtime, drawing, error);
     if (!renderer) {
       Log::Error(error);
       return finish(kExitStartFailure);
     }
+    drawn = renderer.get();
     ui::EventSystem::Install(runtime);
     // The video player draws its frames into the renderer's context.
     runtime.SetService<media::GlContext>(
