@@ -43,6 +43,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -284,6 +285,28 @@ double Median(std::vector<double> values) {
   return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// One turn of a side timed beside its baseline: `mine` is the iteration's time. False, with the
+// run skipped as `error`, when either side found nothing (a negative time).
+bool RecordTurn(benchmark::State& state, double mine, double theirs, std::vector<double>& mines,
+                std::vector<double>& baselines, const char* error) {
+  if (mine < 0 || theirs < 0) {
+    state.SkipWithError(error);
+    return false;
+  }
+  state.SetIterationTime(mine / 1000);
+  mines.push_back(mine);
+  baselines.push_back(theirs);
+  return true;
+}
+
+// The medians of a side and its baseline, and their ratio, under `names`.
+void SetMedians(benchmark::State& state, const std::array<const char*, 3>& names, const std::vector<double>& mines,
+                const std::vector<double>& baselines) {
+  state.counters[names[0]] = Median(mines);
+  state.counters[names[1]] = Median(baselines);
+  state.counters[names[2]] = Median(mines) / Median(baselines);
+}
+
 // Times of one load, from the request: to ready (file-loaded for the bare side) and to the first
 // frame rendered once the video output is set up for the address.
 struct LoadTimes {
@@ -402,17 +425,9 @@ void BM_SeekToNextFrame(benchmark::State& state) {
     const double second = ours_first ? bare(target) : ours(target);
     const double mine = ours_first ? first : second;
     const double theirs = ours_first ? second : first;
-    if (mine < 0 || theirs < 0) {
-      state.SkipWithError("no frame");
-      return;
-    }
-    state.SetIterationTime(mine / 1000);
-    times.push_back(mine);
-    bare_times.push_back(theirs);
+    if (!RecordTurn(state, mine, theirs, times, bare_times, "no frame")) return;
   }
-  state.counters["seek_ms"] = Median(times);
-  state.counters["bare_seek_ms"] = Median(bare_times);
-  state.counters["seek_ratio"] = Median(times) / Median(bare_times);
+  SetMedians(state, {"seek_ms", "bare_seek_ms", "seek_ratio"}, times, bare_times);
 }
 BENCHMARK(BM_SeekToNextFrame)->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -482,17 +497,9 @@ void BM_ResumeFirstFrame(benchmark::State& state) {
       screen.RunUntil([] { return false; }, 500);
       settled += FramePixels(screen.player()) == frame ? 1 : 0;
     }
-    if (resumed < 0 || from_start < 0) {
-      state.SkipWithError("a load did not reach its first frame");
-      break;
-    }
-    state.SetIterationTime(resumed / 1000);
-    resumed_times.push_back(resumed);
-    start_times.push_back(from_start);
+    if (!RecordTurn(state, resumed, from_start, resumed_times, start_times, "a load did not reach its first frame")) break;
   }
-  state.counters["resumed_first_frame_ms"] = Median(resumed_times);
-  state.counters["start_first_frame_ms"] = Median(start_times);
-  state.counters["resume_ratio"] = Median(resumed_times) / Median(start_times);
+  SetMedians(state, {"resumed_first_frame_ms", "start_first_frame_ms", "resume_ratio"}, resumed_times, start_times);
   state.counters["resumed_frame_settled"] = resumed_times.empty() ? 0 : static_cast<double>(settled) / resumed_times.size();
   screen.runtime().SetService(std::shared_ptr<WatchPositions>());
   std::filesystem::remove(file);
