@@ -248,6 +248,8 @@ void Renderer::DrawFrame() {
   if (shown && finishFrames_) glFinish();
 }
 
+void Renderer::Invalidate() { batch_->Invalidate(); }
+
 void Renderer::DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip,
                            int stencilLevel) {
   if (!element.activeSelf() || element.IsDestroyed()) return;
