@@ -241,7 +241,7 @@ void Renderer::DrawFrame() {
     lastArea_ = *area;
     ++framesDrawn_;
     // What changes in one frame (an animation, a scroll) usually goes on changing.
-    runtime_.pacer().RequestNextFrame();
+    runtime_.pacer().NoteMotion();
     shown = true;
   }
   if (shown) Present();
