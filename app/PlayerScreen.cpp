@@ -17,6 +17,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Picture.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Spinner.h"
 #include "player/VideoPlayerController.h"
+#include "util/AppSettings.h"
 
 namespace vitrina {
 
@@ -191,6 +193,11 @@ void BuildPlayerScreen(ScreenParts& parts) {
   engine::Element& area = theme::TopStrip(pageElement, "PlayerArea", theme::kActionBarHeight, kPlayerHeight);
   theme::Paint(area, theme::kBlack);
   media::VideoPlayer& videoPlayer = area.AddComponent<media::VideoPlayer>();
+  // The settings file was refused at start when its value is not whole seconds above 0.
+  if (const AppSettings* settings = area.screen().runtime().Service<AppSettings>()) {
+    videoPlayer.SetStallTimeout(static_cast<double>(
+        settings->StreamStallTimeout().value_or(AppSettings::kDefaultStreamStallTimeout).count()));
+  }
   area.AddComponent<anim::Animator>(animations::PlayerControls());
   VideoPlayerController& controller = area.AddComponent<VideoPlayerController>();
   controller.parentAnimator = &pageMachine;

@@ -102,7 +102,8 @@ void VideoPlayerController::SetVideo(const std::string& url, std::int32_t videoI
 }
 
 void VideoPlayerController::OnVideoReady() {
-  ShowTimeBar(currentUrl_.find(".m3u8") == std::string::npos);
+  // A stream the player can seek in, of some length, has a time bar; a live one has none.
+  ShowTimeBar(videoPlayer_->seekable() && videoPlayer_->duration() > 0);
   SetState(VideoState::Perpared);
   videoTime_ = videoPlayer_->duration();
   if (finalTime != nullptr) finalTime->SetText(TimeToString(videoTime_));
@@ -220,6 +221,8 @@ void VideoPlayerController::Pause() {
 
 void VideoPlayerController::Replay() {
   if (videoPlayer_ != nullptr) videoPlayer_->Seek(0);
+  // The time shown goes back with the picture, not a second later.
+  ShowPosition(0);
   Play();
 }
 

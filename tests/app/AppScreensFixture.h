@@ -176,6 +176,27 @@ class AppScreensTest : public ::testing::Test {
     return RunVitrina(args);
   }
 
+  // Writes dir/"channels.json", a channel table of six groups of 5, 5, 9, 3, 8 and 5 channels of
+  // the content host (which must run): channel C of group G is "Canal G-C", its stream the
+  // host's `stream(G, C)` (a path from the host's root), its picture a cover of the host.
+  // Returns the file's path.
+  std::string WriteChannelTable(const std::function<std::string(int group, int channel)>& stream) {
+    std::string table = "{\"groups\": [";
+    const std::vector<int> sizes = {5, 5, 9, 3, 8, 5};
+    for (std::size_t g = 0; g < sizes.size(); ++g) {
+      table += g > 0 ? ", [" : "[";
+      for (int c = 0; c < sizes[g]; ++c) {
+        const int group = static_cast<int>(g);
+        table += (c > 0 ? ", " : "") + std::string("{\"name\": \"Canal ") + std::to_string(g) + "-" + std::to_string(c) +
+                 "\", \"url\": \"" + host->address() + stream(group, c) + "\", \"image\": \"" + host->address() +
+                 "/covers/grey/400x226/" + std::to_string(g) + std::to_string(c) + ".jpg\"}";
+      }
+      table += "]";
+    }
+    WriteFile(dir / "channels.json", table + "]}");
+    return (dir / "channels.json").string();
+  }
+
   std::string DumpPath(const std::string& name) const { return (dir / name).string(); }
   std::filesystem::path DataPath() const { return dir / "data"; }
   std::filesystem::path SettingsPath() const { return dir / "settings.json"; }
