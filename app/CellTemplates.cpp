@@ -8,7 +8,9 @@
 #include "TextMeasure.h"
 #include "Theme.h"
 #include "browse/MainMenuManager.h"
+#include "browse/RelatedESDelegate.h"
 #include "browse/RubricButton.h"
+#include "browse/VideoCellRelated.h"
 #include "cells/VideoCell.h"
 #include "images/ImageURL.h"
 #include "live/CarouselPosition.h"
@@ -62,17 +64,16 @@ engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
   return card;
 }
 
-}  // namespace
-
-ui::ListCell& VideoCellOf(engine::Element& cell) {
-  // The list sizes the cell: 80 units high, as wide as the list.
-  cell.SetRect({0, 0, 360, 80});
+// A video cell of a list, `height` units high (the list sizes its width): thumbnail at the left,
+// title beside it, the cell a button that taps the cell, and under it a separator line when asked.
+template <typename Cell>
+Cell& ListCellOf(engine::Element& cell, float height, bool separator) {
+  cell.SetRect({0, 0, 360, height});
   theme::Paint(cell, theme::kBackground);
-  VideoCell& video = cell.AddComponent<VideoCell>();
+  Cell& video = cell.AddComponent<Cell>();
   ui::Button& button = cell.AddComponent<ui::Button>();
   button.pressedColor = {1.6f, 1.6f, 1.8f, 1};
   button.onClick.Subscribe([&video] { video._ONCLICK(); });
-  video.onTap.Subscribe(&MainMenuManager::OpenVideo);
 
   engine::Element& thumb = cell.CreateChild("Thumbnail");
   thumb.SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -84,11 +85,25 @@ ui::ListCell& VideoCellOf(engine::Element& cell) {
   video.titulo = &theme::Label(title, "", 15, theme::kText,
                                {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
 
-  engine::Element& line = cell.CreateChild("Separator");
-  line.SetAnchors({0, 0}, {1, 0});
-  line.SetInsets({144, 0, 0, -1});
-  theme::Paint(line, theme::kSeparator);
+  if (separator) {
+    engine::Element& line = cell.CreateChild("Separator");
+    line.SetAnchors({0, 0}, {1, 0});
+    line.SetInsets({144, 0, 0, -1});
+    theme::Paint(line, theme::kSeparator);
+  }
   return video;
+}
+
+}  // namespace
+
+ui::ListCell& VideoCellOf(engine::Element& cell) {
+  VideoCell& video = ListCellOf<VideoCell>(cell, 80, true);
+  video.onTap.Subscribe(&MainMenuManager::OpenVideo);
+  return video;
+}
+
+ui::ListCell& RelatedCellOf(engine::Element& cell) {
+  return ListCellOf<VideoCellRelated>(cell, RelatedESDelegate::kCellSize, false);
 }
 
 RubricButton& RubricButtonOf(engine::Element& parent, bool drawer) {

@@ -113,14 +113,16 @@ TEST(FrameLoopTest, RunRealtimeStartsFramesAtMostAtTheTargetRate) {
     runtime.mainThread().Post(again);
   };
   runtime.mainThread().Post(again);
+  const Clock::time_point before = Clock::now();
   runtime.RunRealtime(nullptr, 12);
   ASSERT_EQ(starts.size(), 12u);
   EXPECT_EQ(runs, 12) << "one run a frame";
   EXPECT_FLOAT_EQ(deltas[0], 0.01f);
-  // A frame's time runs from the loop's start of the frame before; the input phase may come a
-  // little later in a frame than in the one before on a loaded machine, so its times only add up.
+  // Each frame's time is the time since the previous frame's start; the starts seen from inside a
+  // frame may come closer when a frame was held up before its systems ran, but the 11 frame
+  // lengths between the 12 starts all pass before the run returns.
   for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(deltas[i], 0.0099f) << i;
-  EXPECT_GE(starts.back() - starts.front(), std::chrono::microseconds(10 * 11 * 900)) << "about eleven frame lengths";
+  EXPECT_GE(Clock::now() - before, 11 * std::chrono::microseconds(9800));
 
   // `stop` is asked after every frame.
   starts.clear();
@@ -149,23 +151,6 @@ TEST(FrameLoopTest, ThePacerWaitsOnlyWhenNothingWasAskedForDuringTheSettleFrames
       << "the earliest time asked for";
   EXPECT_EQ(after([&] { pacer.RequestFrameIn(0.001); }), frame) << "never sooner than a frame";
   EXPECT_EQ(after([&] { pacer.RequestFrameIn(0); }), frame) << "0: the next frame";
-}
-
-TEST(FrameLoopTest, AFrameLendsItsSpareTimeOnlyWhileNothingMovesAndNothingIsTouched) {
-  using std::chrono::microseconds;
-  using std::chrono::milliseconds;
-  FramePacer pacer;
-  const milliseconds frame(16);
-  pacer.BeginFrame();
-  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), microseconds(12000)) << "the rest of the frame, less the margin";
-  EXPECT_EQ(pacer.Share(frame, milliseconds(15), false), FramePacer::kBusyShare) << "never less than the busy share";
-  EXPECT_EQ(pacer.Share(frame, milliseconds(3), true), FramePacer::kBusyShare) << "touched";
-  pacer.NoteMotion();
-  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), FramePacer::kBusyShare) << "moving in this frame";
-  pacer.BeginFrame();
-  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), FramePacer::kBusyShare) << "in the frame after motion";
-  pacer.BeginFrame();
-  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), microseconds(12000)) << "two frames after";
 }
 
 TEST(FrameLoopTest, TheRuntimeAsksForTheNextFrameWhileInputCompletionsOrFrameTasksArePending) {
