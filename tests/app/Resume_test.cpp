@@ -35,7 +35,8 @@ class ResumeScriptTest : public testing::AppScreensTest {
 
   int Run(const std::string& script) { return AppScreensTest::Run(script, 20000, {"--screen", "360x640"}); }
 
-  std::string OpenSecond() const { return "tap-name \"Cell 1\"\nwait-until-visible PlayButton\n"; }
+  // Once the page has slid in whole: a tap on a button still sliding may be released off it.
+  std::string OpenSecond() const { return "tap-name \"Cell 1\"\nwait-until-visible PlayButton\nwait 40\n"; }
 
   // The positions as the next start reads them.
   WatchPositions Stored() const { return WatchPositions(DataPath() / WatchPositions::kFileName, nullptr); }
