@@ -6,11 +6,10 @@
 #include "PlayerAnimations.h"
 #include "PlayerIcons.h"
 #include "Animations.h"
+#include "CellTemplates.h"
 #include "Theme.h"
 #include "browse/PlayVideoManager.h"
 #include "browse/RelatedESDelegate.h"
-#include "browse/VideoCellRelated.h"
-#include "images/ImageURL.h"
 #include "navigation/ActionBar.h"
 #include "navigation/AnimatedWindowAnimState.h"
 #include "navigation/NavigationActivity.h"
@@ -39,31 +38,8 @@ constexpr float kCentreSize = 64;
 constexpr float kTitleHeight = 56;
 constexpr float kBannerHeight = 32;
 
-// A cell of the related list: thumbnail at the left, title beside it; a tap plays it in place.
-ui::ListCell& RelatedCellOf(engine::Element& cell) {
-  cell.SetRect({0, 0, 360, RelatedESDelegate::kCellSize});
-  theme::Paint(cell, theme::kBackground);
-  VideoCellRelated& video = cell.AddComponent<VideoCellRelated>();
-  ui::Button& button = cell.AddComponent<ui::Button>();
-  button.pressedColor = {1.6f, 1.6f, 1.8f, 1};
-  button.onClick.Subscribe([&video] { video._ONCLICK(); });
-
-  engine::Element& thumb = cell.CreateChild("Thumbnail");
-  thumb.SetAnchors({0, 0.5f}, {0, 0.5f});
-  thumb.SetInsets({12, -33.75f, -132, -33.75f});
-  theme::Paint(thumb, theme::kSurfaceRaised);
-  thumb.AddComponent<ui::Picture>();
-  video.imagen = &thumb.AddComponent<ImageURL>();
-
-  engine::Element& title = cell.CreateChild("Title");
-  title.Stretch({144, 8, 12, 8});
-  video.titulo = &theme::Label(title, "", 15, theme::kText,
-                               {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
-  return video;
-}
-
 const ui::CellTemplate& RelatedCellTemplate() {
-  static const ui::CellTemplate cell("Cell", RelatedCellOf);
+  static const ui::CellTemplate cell("Cell", templates::RelatedCellOf);
   return cell;
 }
 

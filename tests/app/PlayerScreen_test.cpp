@@ -33,8 +33,11 @@ class PlayerScreenTest : public testing::AppScreensTest {
 };
 
 TEST_F(PlayerScreenTest, ATappedCellOpensThePlayerWhichBecomesReadyAndPlays) {
-  const std::string script = "wait-until-refreshed\nwait 30\ntap-name \"Cell 1\"\nwait 240\ndump " + DumpPath("ready.json") +
-                             "\ntap-name PlayButton\nwait 150\ndump " + DumpPath("playing.json") + "\n";
+  // The player becomes ready and plays as fast as the machine lets it: the script waits for each,
+  // and the video's own 20 s are far longer than its first second shown.
+  const std::string script = "wait-until-refreshed\nwait 30\ntap-name \"Cell 1\"\nwait 240\nwait-until-visible PlayButton\n"
+                             "dump " + DumpPath("ready.json") + "\ntap-name PlayButton\n"
+                             "wait-while-text \"ElapsedTime\" \"00:00\"\ndump " + DumpPath("playing.json") + "\n";
   ASSERT_EQ(Run(script), 0);
 
   const Dump ready(dir / "ready.json");

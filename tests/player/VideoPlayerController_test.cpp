@@ -41,10 +41,7 @@ TEST(TimeToStringTest, MinutesAndSecondsEachOfAtLeastTwoDigits) {
 
 std::shared_ptr<const anim::Controller> PlayerMachine() {
   anim::ControllerBuilder b;
-  b.AddInt("state");
-  b.AddBool("fullscreen");
-  b.AddTrigger("showControls");
-  b.AddBool("forceShowControls");
+  VideoPlayerController::AddParameters(b);
   b.AddState("Controls");
   return b.Build();
 }
