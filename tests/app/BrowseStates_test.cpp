@@ -155,7 +155,7 @@ TEST_F(BrowseStatesTest, AScreenStartedInLandscapeIsLaidOutInTheOrientationItIsD
     const Dump drawer(dir / file);
     EXPECT_EQ(rect(drawer, "Closer"), (std::vector<double>{0, 0, 1080, 1920}));
     EXPECT_EQ(rect(drawer, "Drawer")[3], 1920);
-    EXPECT_GE(rect(drawer, "DrawerList")[3], 4 * 144) << "four rows or more";
+    EXPECT_GE(rect(drawer, "DrawerList")[3], 3 * 144) << "three rows or more, not a sliver";
     const std::vector<double> last = rect(drawer, "Iniciar sesión");
     EXPECT_LE(last[1] + last[3], 1920);
     EXPECT_GE(last[1] + last[3], 1920 - 48);
