@@ -49,7 +49,8 @@ TEST_F(PlayerEndsTest, ReplayAfterTheEndPlaysFromTheStart) {
                 DumpPath("ready.json") + "\n"),
             0);
   const boost::json::object bar = Dump(dir / "ready.json").One("TimeBar");
-  const std::string script = "wait 10\ntap-name \"Cell 0\"\nwait-until-visible PlayButton\ntap-name PlayButton\nwait 10\n"
+  // Play is tapped once the page has slid in, so that the button stays under the tap.
+  const std::string script = "wait 10\ntap-name \"Cell 0\"\nwait-until-visible PlayButton\nwait 40\ntap-name PlayButton\nwait 10\n"
                              "drag " + Point(bar, 0.1) + " " + Point(bar, 1.0) + " 10\n"
                              "wait-until-visible ReplayButton\ndump " + DumpPath("ended.json") +
                              "\ntap-name ReplayButton\ndump " + DumpPath("replayed.json") +
