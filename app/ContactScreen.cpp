@@ -11,6 +11,7 @@
 #include "account/LoginManager.h"
 #include "account/PushNotifications.h"
 #include "account/TermsManager.h"
+#include "account/WebLinks.h"
 #include "navigation/AnimatedWindowAnimState.h"
 #include "navigation/NavigationActivity.h"
 #include "platform/anim/Animator.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kContactArea = 2;
 constexpr float kRowHeight = 56;
 constexpr float kDrawerRowHeight = 48;
+constexpr const char* kUnavailable = "No disponible";
 
 // A row across the page `top` units down, with a separator along its bottom edge.
 engine::Element& Row(engine::Element& page, const std::string& name, float top) {
@@ -34,16 +36,19 @@ engine::Element& Row(engine::Element& page, const std::string& name, float top) 
   return row;
 }
 
-// A row that is a button: its label on the left, a dim hint on the right.
+// A row that is a button: its label on the left, a dim hint on the right. A row whose address
+// cannot be made (`linked` false) takes no tap and reads as unavailable.
 ui::Button& LinkRow(engine::Element& page, const std::string& name, const std::string& label, const std::string& hint,
-                    float top) {
+                    float top, bool linked) {
   engine::Element& row = Row(page, name, top);
   theme::Paint(row, {1, 1, 1, 1});
   ui::Button& button = row.AddComponent<ui::Button>();
   button.normalColor = theme::kBackground;
   button.pressedColor = theme::kSurfaceRaised;
-  theme::Label(theme::Fill(row, "Label", {20, 0, 120, 0}), label, 17);
-  theme::Label(theme::Fill(row, "Hint", {200, 0, 20, 0}), hint, 14, theme::kTextDim,
+  button.disabledColor = theme::kBackground;
+  button.SetInteractable(linked);
+  theme::Label(theme::Fill(row, "Label", {20, 0, 120, 0}), label, 17, linked ? theme::kText : theme::kTextDim);
+  theme::Label(theme::Fill(row, "Hint", {200, 0, 20, 0}), linked ? hint : kUnavailable, 14, theme::kTextDim,
                {ui::HorizontalAlignment::Right, ui::VerticalAlignment::Middle, false, true});
   return button;
 }
@@ -84,19 +89,19 @@ void BuildContactScreen(ScreenParts& parts) {
   contact.sectionList = {&page};
   theme::Paint(pageElement, theme::kBackground);
 
-  theme::Label(theme::Place(pageElement, "ContactTitle", 20, theme::kActionBarHeight + 8, 320, 36), "Contacto", 24);
-  // The rows begin below the band where the refresh's cover shows across every page.
+  // The action bar's title names the page. The rows begin below the band where the refresh's
+  // cover shows across every page.
   float top = theme::kActionBarHeight + theme::kRubricBarHeight + theme::kBannerHeight + 8;
   engine::Element& version = Row(pageElement, "VersionRow", top);
   theme::Label(theme::Fill(version, "Label", {20, 0, 120, 0}), "Versión de la app", 17);
   contact.version = &theme::Label(theme::Fill(version, "Version", {200, 0, 20, 0}), "", 15, theme::kTextDim,
                                   {ui::HorizontalAlignment::Right, ui::VerticalAlignment::Middle, false, true});
   top += kRowHeight;
-  LinkRow(pageElement, "ContactTerms", "Condiciones del servicio", "Abrir", top).onClick.Subscribe([&contact] {
-    contact._GoTerms();
-  });
+  LinkRow(pageElement, "ContactTerms", "Condiciones del servicio", "Abrir", top, WebLinks::TermsURL().has_value())
+      .onClick.Subscribe([&contact] { contact._GoTerms(); });
   top += kRowHeight;
-  LinkRow(pageElement, "RateApp", "Valora la app", "Tienda", top).onClick.Subscribe([&contact] { contact._RateApp(); });
+  LinkRow(pageElement, "RateApp", "Valora la app", "Tienda", top, WebLinks::StoreDetailsURL().has_value())
+      .onClick.Subscribe([&contact] { contact._RateApp(); });
   top += kRowHeight;
   BuildNotificationsRow(pageElement, top);
 
@@ -110,15 +115,19 @@ void BuildDrawerAccountItems(ScreenParts& parts) {
   engine::Element& panel = *parts.drawerPanel;
   const float bottom = panel.rect().height;
   const float first = bottom - 3 * kDrawerRowHeight - 8;
-  theme::Paint(theme::Place(panel, "AccountSeparator", 0, first - 8, panel.rect().width, 1), theme::kSeparator);
-  BuildDrawerItem(panel, "Contacto", "Contacto", std::to_string(kContactArea), first);
+  engine::Element& separator = theme::Place(panel, "AccountSeparator", 0, first - 8, panel.rect().width, 1);
+  theme::Paint(separator, theme::kSeparator);
+  ui::Button& contact = BuildDrawerItem(panel, "Contacto", "Contacto", std::to_string(kContactArea), first);
   TermsManager& terms = panel.AddComponent<TermsManager>();
-  BuildDrawerItem(panel, "Condiciones", "Condiciones del servicio", "terms", first + kDrawerRowHeight)
-      .onClick.Subscribe([&terms] { terms._ShowTerms(); });
+  ui::Button& conditions = BuildDrawerItem(panel, "Condiciones", "Condiciones del servicio", "terms", first + kDrawerRowHeight);
+  conditions.onClick.Subscribe([&terms] { terms._ShowTerms(); });
   // For a user who has never signed in, the only way to the login screen.
-  BuildDrawerItem(panel, "Iniciar sesión", "Iniciar sesión", "login", first + 2 * kDrawerRowHeight).onClick.Subscribe([] {
-    if (LoginManager* login = LoginManager::Instance()) login->Show(true);
+  ui::Button& login = BuildDrawerItem(panel, "Iniciar sesión", "Iniciar sesión", "login", first + 2 * kDrawerRowHeight);
+  login.onClick.Subscribe([] {
+    if (LoginManager* manager = LoginManager::Instance()) manager->Show(true);
   });
+  // The account rows end the drawer in either orientation.
+  for (engine::Element* e : {&separator, &contact.element(), &conditions.element(), &login.element()}) theme::PinToBottom(*e);
   // The rubric list ends above the account rows.
   if (engine::Element* list = panel.FindChild("DrawerList")) {
     engine::EdgeInsets insets = list->insets();

@@ -36,11 +36,19 @@ constexpr float kFormTop = kIntroTop + 64;  // a panel's form, below its bar and
 constexpr float kInfoFontSize = 16;
 constexpr const char* kInfoMarkup = "Consulta la <link=\"info\">información</link> del servicio";
 
+// A child of `parent` in the login screen's column, kWidth wide and centred across the screen
+// (the whole width of a portrait screen), `left` and `top` units from the column's top-left
+// corner, or from the share `down` of the height.
+engine::Element& Column(engine::Element& parent, const std::string& name, float left, float top, float w, float h,
+                        float down = 0) {
+  return theme::Place(parent, name, left - kWidth / 2, top, w, h, 0.5f, down);
+}
+
 // A caption and, under it, a one-line input field named `name`, `top` units down the panel.
 ui::TextInput& Field(engine::Element& panel, const std::string& name, const std::string& caption, const std::string& placeholder,
                      float top) {
-  theme::Label(theme::Place(panel, name + "Caption", kMargin, top, kColumn, 20), caption, 14, theme::kTextDim);
-  engine::Element& e = theme::Place(panel, name, kMargin, top + 22, kColumn, kFieldHeight);
+  theme::Label(Column(panel, name + "Caption", kMargin, top, kColumn, 20), caption, 14, theme::kTextDim);
+  engine::Element& e = Column(panel, name, kMargin, top + 22, kColumn, kFieldHeight);
   theme::Paint(e, theme::kSurfaceRaised);
   ui::TextInput& field = e.AddComponent<ui::TextInput>();
   field.textColor = theme::kText;
@@ -61,7 +69,7 @@ engine::Element& Panel(engine::Element& content, const std::string& name, const 
   theme::Paint(bar, theme::kBar);
   theme::Label(theme::Fill(bar, "Title", {64, 0, 16, 0}), title, 20);
   if (!intro.empty()) {
-    theme::Label(theme::Place(panel, "Intro", kMargin, kIntroTop, kColumn, 44), intro, 15, theme::kTextDim,
+    theme::Label(Column(panel, "Intro", kMargin, kIntroTop, kColumn, 44), intro, 15, theme::kTextDim,
                  {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top, true, true});
   }
   return panel;
@@ -69,22 +77,22 @@ engine::Element& Panel(engine::Element& content, const std::string& name, const 
 
 void BuildLanding(engine::Element& content, LoginManager& manager) {
   engine::Element& landing = theme::Fill(content, "Landing");
-  const float h = content.rect().height;
-  const float nameTop = h * 0.27f;
-  theme::Label(theme::Place(landing, "ServiceName", kMargin, nameTop, kColumn, 64), "Vitrina", 48, theme::kText, theme::kCentred);
-  theme::Label(theme::Place(landing, "Tagline", kMargin, nameTop + 66, kColumn, 24), "Vídeos a la carta y TV en directo", 16,
+  // The name a little above the middle of the screen, the button below it, at shares of its height.
+  constexpr float kNameAt = 0.27f;
+  constexpr float kButtonAt = 0.64f;
+  theme::Label(Column(landing, "ServiceName", kMargin, 0, kColumn, 64, kNameAt), "Vitrina", 48, theme::kText, theme::kCentred);
+  theme::Label(Column(landing, "Tagline", kMargin, 66, kColumn, 24, kNameAt), "Vídeos a la carta y TV en directo", 16,
                theme::kTextDim, theme::kCentred);
-  engine::Element& accent = theme::Place(landing, "Accent", kWidth / 2 - 24, nameTop + 100, 48, 3);
+  engine::Element& accent = Column(landing, "Accent", kWidth / 2 - 24, 100, 48, 3, kNameAt);
   theme::Paint(accent, theme::kAccent);
 
-  const float buttonTop = h * 0.64f;
-  theme::FilledButton(theme::Place(landing, "AlreadyRegistered", kMargin + 16, buttonTop, kColumn - 32, kButtonHeight),
+  theme::FilledButton(Column(landing, "AlreadyRegistered", kMargin + 16, 0, kColumn - 32, kButtonHeight, kButtonAt),
                "Ya estoy registrado", theme::kAccent, theme::kText)
       .onClick.Subscribe([&manager] { manager._ALREADYREGISTERED(); });
 
   // One line, as wide as its text and centred, so the link sits in the middle of the element.
-  const float linkTop = buttonTop + kButtonHeight + 24;
-  engine::Element& link = theme::Place(landing, "MoreInfo", kMargin, linkTop, kColumn, 22);
+  const float linkTop = kButtonHeight + 24;
+  engine::Element& link = Column(landing, "MoreInfo", kMargin, linkTop, kColumn, 22, kButtonAt);
   ui::RichText& text = link.AddComponent<ui::RichText>();
   text.SetText(kInfoMarkup);
   text.SetFontSize(15);
@@ -93,7 +101,7 @@ void BuildLanding(engine::Element& content, LoginManager& manager) {
   const engine::Vec2 measured = MeasureText(landing.screen().runtime(), text.visibleText(), text.fontSize(), kWidth, false);
   if (measured.x > 0) {
     const float width = std::min(kColumn, measured.x + 2);
-    link.SetRect({(kWidth - width) / 2, h - linkTop - measured.y, width, measured.y});
+    link.SetInsets({-width / 2, -linkTop - measured.y, -width / 2, linkTop});
   }
   link.AddComponent<LinkPressed>().onLinkPressed.Subscribe([&manager](const std::string& id) { manager._MOREINFO(id); });
 }
@@ -104,10 +112,10 @@ void BuildLoginForm(engine::Element& content, LoginManager& manager) {
   manager.loginIF = &Field(panel, "LoginPhone", "Número de teléfono", "Ej. 600 111 222", kFormTop);
   manager.passwordIF = &Field(panel, "LoginPassword", "Contraseña", "Tu contraseña", kFormTop + 76);
   manager.passwordIF->SetPassword(true);
-  engine::Element& login = theme::Place(panel, "LoginButton", kMargin, kFormTop + 172, kColumn, kButtonHeight);
+  engine::Element& login = Column(panel, "LoginButton", kMargin, kFormTop + 172, kColumn, kButtonHeight);
   manager.loginBut = &theme::FilledButton(login, "Entrar", theme::kAccent, theme::kText);
   manager.loginBut->onClick.Subscribe([&manager] { manager._LOGIN(); });
-  engine::Element& forgot = theme::Place(panel, "ForgotPassword", kMargin, kFormTop + 236, kColumn, 40);
+  engine::Element& forgot = Column(panel, "ForgotPassword", kMargin, kFormTop + 236, kColumn, 40);
   theme::FilledButton(forgot, "¿Has olvidado tu contraseña?", theme::kBackground, theme::kTextDim).onClick.Subscribe([&manager] {
     manager._FORGOTPWPREVIEW();
   });
@@ -119,8 +127,8 @@ void BuildInfoPanel(engine::Element& content, LoginManager& manager) {
   viewport.AddComponent<ui::RectMask>();
   const engine::Rect view = viewport.rect();
   // The text the start sequence sets, measured now so the content is as tall as it is.
-  const float textHeight =
-      MeasureText(panel.screen().runtime(), LoginManager::kInfoText, kInfoFontSize, view.width, true).y;
+  // Measured at the column's width, the narrowest it is drawn at (the screen held upright).
+  const float textHeight = MeasureText(panel.screen().runtime(), LoginManager::kInfoText, kInfoFontSize, kColumn, true).y;
   engine::Element& scrolled = viewport.CreateChild("InfoContent");
   scrolled.SetAnchors({0, 1}, {1, 1});
   scrolled.SetInsets({0, -std::max(view.height, textHeight + 16), 0, 0});
@@ -138,7 +146,7 @@ void BuildRemindForm(engine::Element& content, LoginManager& manager) {
   engine::Element& panel = Panel(content, "RemindForm", "Recordar contraseña",
                                  "Escribe tu número de teléfono y te enviaremos la contraseña por SMS.", manager);
   manager.rememberIF = &Field(panel, "RemindPhone", "Número de teléfono", "Ej. 600 111 222", kFormTop);
-  engine::Element& remind = theme::Place(panel, "RemindButton", kMargin, kFormTop + 96, kColumn, kButtonHeight);
+  engine::Element& remind = Column(panel, "RemindButton", kMargin, kFormTop + 96, kColumn, kButtonHeight);
   manager.rememberPwBut = &theme::FilledButton(remind, "Enviar SMS", theme::kAccent, theme::kText);
   manager.rememberPwBut->onClick.Subscribe([&manager] { manager._FORGOTPW(); });
 }
@@ -146,12 +154,11 @@ void BuildRemindForm(engine::Element& content, LoginManager& manager) {
 void BuildSplash(engine::Element& content, LoginManager& manager) {
   engine::Element& splash = theme::Fill(content, "Splash");
   theme::Paint(splash, theme::kBackground);
-  const float h = content.rect().height;
-  const float top = h * 0.36f;
-  theme::Label(theme::Place(splash, "ServiceName", kMargin, top, kColumn, 64), "Vitrina", 48, theme::kText, theme::kCentred);
-  ui::Spinner& spinner = theme::Place(splash, "Spinner", kWidth / 2 - 16, top + 96, 32, 32).AddComponent<ui::Spinner>();
+  constexpr float kNameAt = 0.36f;
+  theme::Label(Column(splash, "ServiceName", kMargin, 0, kColumn, 64, kNameAt), "Vitrina", 48, theme::kText, theme::kCentred);
+  ui::Spinner& spinner = Column(splash, "Spinner", kWidth / 2 - 16, 96, 32, 32, kNameAt).AddComponent<ui::Spinner>();
   spinner.color = theme::kAccent;
-  theme::Label(theme::Place(splash, "SplashText", kMargin, top + 140, kColumn, 24), "Iniciando sesión…", 15, theme::kTextDim,
+  theme::Label(Column(splash, "SplashText", kMargin, 140, kColumn, 24, kNameAt), "Iniciando sesión…", 15, theme::kTextDim,
                theme::kCentred);
   manager.splashScreen = &splash;
 }

@@ -8,6 +8,7 @@
 #include "navigation/CustomScrollRect.h"
 #include "navigation/DrawerInputGate.h"
 #include "navigation/DrawerItem.h"
+#include "navigation/FitToCanvas.h"
 #include "navigation/NavigationActivity.h"
 #include "navigation/NavigationDrawer.h"
 #include "navigation/NavigationDrawerCloser.h"
@@ -83,13 +84,15 @@ void BuildNavigation(ScreenParts& parts) {
   parts.areas = &theme::Fill(navElement, "Areas");
 
   // The drawer, above the areas and the action bar (built after this, see BuildActionBar). Its
-  // canvas has no size of its own, so that it is no target of taps; its children are screen-sized.
+  // canvas has no size of its own, so that it is no target of taps; its children are kept
+  // screen-high in either orientation.
   engine::Element& canvas = navElement.CreateChild("DrawerCanvas");
   const engine::Rect screen = navElement.rect();
   nav.drawerAnim = &canvas.AddComponent<anim::Animator>(animations::Drawer(kPanelWidth, "DrawerArea/Drawer", "Closer"));
 
   engine::Element& scrim = canvas.CreateChild("Closer");
   scrim.SetRect({0, 0, screen.width, screen.height});
+  scrim.AddComponent<FitToCanvas>();
   theme::Paint(scrim, theme::kScrim);
   NavigationDrawerCloser& closer = scrim.AddComponent<NavigationDrawerCloser>();
   scrim.AddComponent<ui::Button>().onClick.Subscribe([&closer] { closer.CloseDrawer(); });
@@ -97,6 +100,7 @@ void BuildNavigation(ScreenParts& parts) {
 
   engine::Element& area = canvas.CreateChild("DrawerArea");
   area.SetRect({0, 0, kPanelWidth, screen.height});
+  area.AddComponent<FitToCanvas>().fillWidth = false;
   area.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
   area.AddComponent<DrawerInputGate>().navigationActivity = &nav;
   NavigationDrawer& drawer = area.AddComponent<NavigationDrawer>();

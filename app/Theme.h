@@ -28,12 +28,22 @@ inline constexpr float kActionBarHeight = 56;
 inline constexpr float kRubricBarHeight = 44;
 inline constexpr float kBannerHeight = 26;
 
-// A child of `parent` placed from the parent's top-left corner, `w` x `h` in the parent's units.
-inline engine::Element& Place(engine::Element& parent, const std::string& name, float left, float top, float w, float h) {
+// A child of `parent`, `w` x `h` in the parent's units, `left` and `top` units from a point of the
+// parent: its top-left corner, or the point `across` and `down` of its width and height from
+// there (shares, 0 to 1). It keeps that place when the parent changes size (the screen turns).
+inline engine::Element& Place(engine::Element& parent, const std::string& name, float left, float top, float w, float h,
+                              float across = 0, float down = 0) {
   engine::Element& e = parent.CreateChild(name);
-  const float parentHeight = parent.rect().height;
-  e.SetRect({left, parentHeight - top - h, w, h});
+  e.SetAnchors({across, 1 - down}, {across, 1 - down});
+  e.SetInsets({left, -top - h, -left - w, top});
   return e;
+}
+
+// Keeps `e` where it is now but from its parent's bottom edge, when the parent changes size.
+inline void PinToBottom(engine::Element& e) {
+  const engine::Rect r = e.rect();
+  e.SetAnchors({e.anchorMin().x, 0}, {e.anchorMax().x, 0});
+  e.SetRect(r);
 }
 
 // A child that keeps `top` units from the parent's top and `h` high, stretched across its width.

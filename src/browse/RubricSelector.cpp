@@ -51,10 +51,8 @@ void RubricSelector::Choose() {
   ScrollerController* scroller = menu != nullptr ? menu->element().GetComponent<ScrollerController>() : nullptr;
   int chosen = rubricButtons.front()->rubricId;
   if (scroller != nullptr) {
-    const int current = scroller->idActual;
-    if (std::any_of(rubricButtons.begin(), rubricButtons.end(),
-                    [current](const RubricButton* button) { return button->rubricId == current; })) {
-      chosen = current;
+    if (HasButton(scroller->idActual)) {
+      chosen = scroller->idActual;
     } else {
       // A rubric that is gone gives way to the first, shown from its top: nothing of the gone
       // rubric's place is carried over.
@@ -62,6 +60,11 @@ void RubricSelector::Choose() {
     }
   }
   RefreshToggles(chosen);
+}
+
+bool RubricSelector::HasButton(int rubricId) const {
+  return std::any_of(rubricButtons.begin(), rubricButtons.end(),
+                     [rubricId](const RubricButton* button) { return button->rubricId == rubricId; });
 }
 
 void RubricSelector::AddTVRub() { AddRubric(Rubric(1, "TV", 8, store::LocalNow())); }

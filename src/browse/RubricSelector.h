@@ -63,6 +63,8 @@ class RubricSelector : public engine::Component {
   // Switches on the bar button of `idActual`, every other one off, and scrolls the bar to it as
   // ShowButton does. The drawer's toggles are left as they are.
   void RefreshToggles(int idActual);
+  // Whether the bar has a button for `rubricId`.
+  bool HasButton(int rubricId) const;
   // Scrolls the bar so that the button of `rubricId` is centred where the bar's ends allow: wholly
   // shown unless wider than the bar; a bar that fits does not scroll. No button: nothing moves.
   void ShowButton(int rubricId);

@@ -51,8 +51,9 @@ void ScrollerController::ShowViews() {
   if (viewSwitch != nullptr) viewSwitch->SetActive(any && !live);
   if (scroller != nullptr) scroller->element().SetActive(lista && any);
   if (photoScroller != nullptr) photoScroller->element().SetActive(!lista && any);
-  // A rubric is shown only once the bar has one; before that the notice tells the refresh's end.
-  const bool rubricShown = rubricsS == nullptr || !rubricsS->rubricButtons.empty();
+  // Only a rubric of the bar is shown (before the first stored one there is none, and the
+  // notice tells the refresh's end).
+  const bool rubricShown = rubricsS == nullptr || rubricsS->HasButton(idActual);
   // Videos that could not be read are not "no videos": a damaged store is fetched again behind the
   // refresh's banner.
   if (notice != nullptr && rubricShown) notice->ShowEmptyRubric(!any && !live && !read_failed_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppScreensFixture.h"
+#include "platform/engine/Log.h"
 #include "content-host/ContentApi.h"
 #include "host-common/Fault.h"
 
@@ -131,6 +132,62 @@ TEST_F(BrowseStatesTest, AnEmptyRubricSaysSoAndTheViewSwitchShowsOnlyOverVideos)
     EXPECT_FALSE(dump.Visible("RetryRefresh"));
   }
   EXPECT_TRUE(Dump(dir / "live.json").Visible("LivePanel"));
+}
+
+// A landscape screen is drawn upright from the start (the main menu holds the screen upright), and
+// laid out so: the drawer's rubric list shows its rows, the login form fits; full screen turns
+// the screen and the player fills it, and leaving full screen lays the screen out upright again.
+TEST_F(BrowseStatesTest, AScreenStartedInLandscapeIsLaidOutInTheOrientationItIsDrawnIn) {
+  const std::string script =
+      "wait-until-refreshed\nwait 10\ntap-name DrawerButton\nwait 30\ndump " + DumpPath("drawer.json") +
+      "\nback\nwait 30\ntap-name \"Cell 0\"\nwait 40\ntap-name FullscreenButton\nwait 90\ndump " + DumpPath("full.json") +
+      "\nback\nwait 90\nback\nwait 40\ntap-name DrawerButton\nwait 30\ndump " + DumpPath("upright.json") +
+      "\ntap-name \"Iniciar sesión\"\nwait 30\ntap-name AlreadyRegistered\nwait 40\ndump " + DumpPath("login.json") + "\n";
+  ASSERT_EQ(Run(script, 3000, {"--screen", "1920x1080"}), 0);
+  const auto rect = [](const Dump& dump, const std::string& name) {
+    const boost::json::array& r = dump.One(name).at("rect").as_array();
+    return std::vector<double>{r[0].to_number<double>(), r[1].to_number<double>(), r[2].to_number<double>(),
+                               r[3].to_number<double>()};
+  };
+  // Portrait 1080 x 1920: a layout unit is 3 pixels, a drawer row 48 units.
+  for (const char* file : {"drawer.json", "upright.json"}) {
+    SCOPED_TRACE(file);
+    const Dump drawer(dir / file);
+    EXPECT_EQ(rect(drawer, "Closer"), (std::vector<double>{0, 0, 1080, 1920}));
+    EXPECT_EQ(rect(drawer, "Drawer")[3], 1920);
+    EXPECT_GE(rect(drawer, "DrawerList")[3], 3 * 144) << "three rows or more, not a sliver";
+    const std::vector<double> last = rect(drawer, "Iniciar sesión");
+    EXPECT_LE(last[1] + last[3], 1920);
+    EXPECT_GE(last[1] + last[3], 1920 - 48);
+  }
+  const Dump full(dir / "full.json");
+  EXPECT_EQ(full.Param("PlayerArea", "fullscreen"), 1);
+  EXPECT_EQ(rect(full, "PlayerArea"), (std::vector<double>{0, 0, 1920, 1080}));
+  const Dump login(dir / "login.json");
+  const std::vector<double> enter = rect(login, "LoginButton");
+  EXPECT_GE(enter[1], 0);
+  EXPECT_LT(enter[1] + enter[3], 1920 - 600) << "under the fields, not pushed down by the width's difference";
+  EXPECT_EQ(login.TextsUnder("LoginButton", "Label"), std::vector<std::string>{"Entrar"});
+}
+
+// The contact page has the action bar's title only, and a row whose address cannot be made
+// (no web_host, no store_details_url) reads as unavailable and takes no tap.
+TEST_F(BrowseStatesTest, TheContactPagesRowsWithoutAnAddressAreInactive) {
+  const std::string script = "wait 10\ntap-name DrawerButton\nwait 30\ntap-name Contacto\nwait 40\ndump " + DumpPath("contact.json") +
+                             "\ntap-name ContactTerms\nwait 5\ntap-name RateApp\nwait 5\n";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "with the settings" : "without them");
+    if (linked) WriteSettings({{"web_host", "https://web.vitrina.test"}, {"store_details_url", "https://tienda.vitrina.test/app"}});
+    engine::LogCapture log;
+    ASSERT_EQ(Run(script), 0);
+    const Dump contact(dir / "contact.json");
+    EXPECT_TRUE(contact.Visible("ContactPage"));
+    EXPECT_FALSE(contact.Has("ContactTitle"));
+    EXPECT_EQ(contact.TextsUnder("ContactTerms", "Hint"), std::vector<std::string>{linked ? "Abrir" : "No disponible"});
+    EXPECT_EQ(contact.TextsUnder("RateApp", "Hint"), std::vector<std::string>{linked ? "Tienda" : "No disponible"});
+    EXPECT_EQ(log.Count("Open address (no desktop to open it on): https://web.vitrina.test/condiciones"), linked ? 1 : 0);
+    EXPECT_EQ(log.Contains("Open address (no desktop to open it on): https://tienda.vitrina.test/app"), linked);
+  }
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST_F(PlayerEndsTest, ReplayAfterTheEndPlaysFromTheStart) {
                 DumpPath("ready.json") + "\n"),
             0);
   const boost::json::object bar = Dump(dir / "ready.json").One("TimeBar");
-  const std::string script = "wait 10\ntap-name \"Cell 0\"\nwait-until-visible PlayButton\ntap-name PlayButton\nwait 10\n"
+  // Play is tapped once the page has slid in, so that the button stays under the tap.
+  const std::string script = "wait 10\ntap-name \"Cell 0\"\nwait-until-visible PlayButton\nwait 40\ntap-name PlayButton\nwait 10\n"
                              "drag " + Point(bar, 0.1) + " " + Point(bar, 1.0) + " 10\n"
                              "wait-until-visible ReplayButton\ndump " + DumpPath("ended.json") +
                              "\ntap-name ReplayButton\ndump " + DumpPath("replayed.json") +
@@ -89,9 +90,10 @@ TEST_F(PlayerEndsTest, AStalledStreamEndsInTheErrorStateWithRetry) {
 // The time bar follows what the player can do: the on-demand playlist seeks and has its
 // duration; a live channel has no time bar.
 TEST_F(PlayerEndsTest, AnOnDemandPlaylistHasTheTimeBarAndALiveOneHasNone) {
-  const std::string script = "wait-until-refreshed\nwait 10\ntap-name \"Cell 3\"\nwait-until-visible PlayButton\ndump " +
+  // Each dump once the page has slid in whole (its right edge last).
+  const std::string script = "wait-until-refreshed\nwait 10\ntap-name \"Cell 3\"\nwait-until-visible PlayButton\nwait 40\ndump " +
                              DumpPath("vod.json") + "\nback\nwait 30\ntap-name DrawerButton\nwait 30\ntap-text \"TV\"\n"
-                             "wait 30\ntap-name \"Group 3\"\nwait 60\ntap-name \"Card 0\"\nwait-until-visible PlayButton\ndump " +
+                             "wait 30\ntap-name \"Group 3\"\nwait 60\ntap-name \"Card 0\"\nwait-until-visible PlayButton\nwait 40\ndump " +
                              DumpPath("live.json") + "\n";
   ASSERT_EQ(Run(script), 0);
   const Dump vod(dir / "vod.json");
