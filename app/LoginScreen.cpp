@@ -38,7 +38,7 @@ constexpr const char* kInfoMarkup = "Consulta la <link=\"info\">información</li
 
 // A button over all of `e`, filled with `fill` and darker while pressed, with a centred label.
 ui::Button& FilledButton(engine::Element& e, const std::string& text, engine::Color fill, engine::Color textColor) {
-  theme::Paint(e, fill);
+  theme::Paint(e, fill).SetCornerRadius(theme::kCornerRadius);
   ui::Button& button = e.AddComponent<ui::Button>();
   button.pressedColor = {0.75f, 0.75f, 0.78f, 1};
   theme::Label(theme::Fill(e, "Label", {8, 0, 8, 0}), text, 17, textColor, theme::kCentred);
@@ -50,7 +50,7 @@ ui::TextInput& Field(engine::Element& panel, const std::string& name, const std:
                      float top) {
   theme::Label(theme::Place(panel, name + "Caption", kMargin, top, kColumn, 20), caption, 14, theme::kTextDim);
   engine::Element& e = theme::Place(panel, name, kMargin, top + 22, kColumn, kFieldHeight);
-  theme::Paint(e, theme::kSurfaceRaised);
+  theme::Paint(e, theme::kSurfaceRaised).SetCornerRadius(theme::kCornerRadius);
   ui::TextInput& field = e.AddComponent<ui::TextInput>();
   field.textColor = theme::kText;
   field.placeholderColor = theme::kTextDim;

@@ -26,6 +26,11 @@ inline constexpr engine::Color kBlack{0, 0, 0, 1};
 inline constexpr float kActionBarHeight = 56;
 inline constexpr float kRubricBarHeight = 44;
 inline constexpr float kBannerHeight = 26;
+// The least side of anything that takes taps.
+inline constexpr float kTouchTarget = 48;
+// The corners of cards, thumbnails, buttons, fields and banners.
+inline constexpr float kCornerRadius = 8;
+inline constexpr float kSmallCornerRadius = 6;
 
 // A child of `parent` placed from the parent's top-left corner, `w` x `h` in the parent's units.
 inline engine::Element& Place(engine::Element& parent, const std::string& name, float left, float top, float w, float h) {

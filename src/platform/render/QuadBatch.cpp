@@ -35,9 +35,13 @@ QuadBatch::~QuadBatch() {
   glDeleteBuffers(1, &vertexBuffer_);
 }
 
-void QuadBatch::Begin(const ShaderProgram& shader, int width, int height) {
+void QuadBatch::Begin(const ShaderProgram& shader, int width, int height, const ShaderProgram* rounded) {
   shader_ = &shader;
-  shader.Use(width, height);
+  rounded_ = rounded;
+  width_ = width;
+  height_ = height;
+  used_ = nullptr;
+  UseProgram(false);
   counters_ = {};
   vertices_.clear();
   items_.clear();
@@ -53,15 +57,49 @@ void QuadBatch::Begin(const ShaderProgram& shader, int width, int height) {
 
 void QuadBatch::Add(unsigned texture, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft, engine::Vec2 uvUpperRight,
                     engine::Color color) {
-  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (const engine::Vec2& p : corners) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
+  const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
+  const std::array<engine::Vec2, 4> uvs{uvLowerLeft, engine::Vec2{uvUpperRight.x, uvLowerLeft.y}, uvUpperRight,
+                                        engine::Vec2{uvLowerLeft.x, uvUpperRight.y}};
+  std::array<Vertex, 4> quad{};
+  for (std::size_t k = 0; k < 4; ++k) quad[k] = {corners[k].x, corners[k].y, uvs[k].x, uvs[k].y, r, g, b, a};
+  Push(false, texture, quad);
+}
+
+void QuadBatch::AddRounded(unsigned texture, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft,
+                           engine::Vec2 uvUpperRight, engine::Color color, float radius) {
+  // The rectangle's sides: along from corner 0 to 1 and up from 0 to 3.
+  const engine::Vec2 along = corners[1] - corners[0], up = corners[3] - corners[0];
+  const float width = std::hypot(along.x, along.y), height = std::hypot(up.x, up.y);
+  if (width <= 0 || height <= 0) return;
+  // One pixel more on every side, for the outline's smooth fall-off.
+  constexpr float kPad = 1;
+  const engine::Vec2 a = along * (kPad / width), u = up * (kPad / height);
+  const engine::Vec2 du{(uvUpperRight.x - uvLowerLeft.x) * kPad / width, (uvUpperRight.y - uvLowerLeft.y) * kPad / height};
+  const float hw = width / 2, hh = height / 2;
+  radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+  const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), al = Channel(color.a);
+  // Corner k lies on the side given by the signs: x from left (-1) to right, y from bottom (-1) to top.
+  constexpr std::array<int, 4> sx{-1, 1, 1, -1}, sy{-1, -1, 1, 1};
+  std::array<Vertex, 4> quad{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const engine::Vec2 p = corners[k] + a * static_cast<float>(sx[k]) + u * static_cast<float>(sy[k]);
+    const float uvx = (sx[k] < 0 ? uvLowerLeft.x - du.x : uvUpperRight.x + du.x);
+    const float uvy = (sy[k] < 0 ? uvLowerLeft.y - du.y : uvUpperRight.y + du.y);
+    quad[k] = {p.x, p.y, uvx, uvy, r, g, b, al, sx[k] * (hw + kPad), sy[k] * (hh + kPad), hw, hh, radius};
   }
-  const std::size_t quad = vertices_.size() / 4;
-  if (!items_.empty() && items_.back().texture == texture && items_.back().scissor == scissor_ &&
+  Push(rounded_ != nullptr, texture, quad);
+}
+
+void QuadBatch::Push(bool rounded, unsigned texture, const std::array<Vertex, 4>& quad) {
+  float x0 = quad[0].x, x1 = x0, y0 = quad[0].y, y1 = y0;
+  for (const Vertex& v : quad) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  const std::size_t index = vertices_.size() / 4;
+  if (!items_.empty() && items_.back().rounded == rounded && items_.back().texture == texture && items_.back().scissor == scissor_ &&
       items_.back().stencilLevel == stencilLevel_) {
     Item& item = items_.back();
     ++item.quads;
@@ -70,12 +108,9 @@ void QuadBatch::Add(unsigned texture, const std::array<engine::Vec2, 4>& corners
     item.x1 = std::max(item.x1, x1);
     item.y1 = std::max(item.y1, y1);
   } else {
-    items_.push_back({texture, scissor_, stencilLevel_, quad, 1, x0, y0, x1, y1, 0});
+    items_.push_back({rounded, texture, scissor_, stencilLevel_, index, 1, x0, y0, x1, y1, 0});
   }
-  const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
-  const std::array<engine::Vec2, 4> uvs{uvLowerLeft, engine::Vec2{uvUpperRight.x, uvLowerLeft.y}, uvUpperRight,
-                                        engine::Vec2{uvLowerLeft.x, uvUpperRight.y}};
-  for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k].x, corners[k].y, uvs[k].x, uvs[k].y, r, g, b, a});
+  vertices_.insert(vertices_.end(), quad.begin(), quad.end());
   ++counters_.quads;
 }
 
@@ -90,7 +125,8 @@ void QuadBatch::Flush() {
     for (std::size_t j = 0; reorder && j < i; ++j) {
       const Item& earlier = items_[j];
       if (earlier.x1 <= item.x0 || item.x1 <= earlier.x0 || earlier.y1 <= item.y0 || item.y1 <= earlier.y0) continue;
-      const bool sameKey = earlier.texture == item.texture && earlier.scissor == item.scissor && earlier.stencilLevel == item.stencilLevel;
+      const bool sameKey = earlier.rounded == item.rounded && earlier.texture == item.texture && earlier.scissor == item.scissor &&
+                           earlier.stencilLevel == item.stencilLevel;
       item.depth = std::max(item.depth, earlier.depth + (sameKey ? 0 : 1));
     }
   }
@@ -98,7 +134,7 @@ void QuadBatch::Flush() {
   std::iota(order.begin(), order.end(), 0);
   auto key = [this](std::size_t i) {
     const Item& item = items_[i];
-    return std::make_tuple(item.depth, item.texture, item.scissor.enabled, item.scissor.x, item.scissor.y, item.scissor.width,
+    return std::make_tuple(item.depth, item.rounded, item.texture, item.scissor.enabled, item.scissor.x, item.scissor.y, item.scissor.width,
                            item.scissor.height, item.stencilLevel, i);
   };
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
@@ -109,8 +145,9 @@ void QuadBatch::Flush() {
     const Item& item = items_[order[k]];
     if (k > 0) {
       const Item& previous = items_[order[k - 1]];
-      if (previous.texture != item.texture || previous.scissor != item.scissor || previous.stencilLevel != item.stencilLevel) {
-        Draw(previous.texture, previous.scissor, previous.stencilLevel, runStart, ordered_.size() / 4 - runStart);
+      if (previous.rounded != item.rounded || previous.texture != item.texture || previous.scissor != item.scissor ||
+          previous.stencilLevel != item.stencilLevel) {
+        Draw(previous, runStart, ordered_.size() / 4 - runStart);
         runStart = ordered_.size() / 4;
       }
     }
@@ -118,7 +155,7 @@ void QuadBatch::Flush() {
                     vertices_.begin() + static_cast<std::ptrdiff_t>((item.firstQuad + item.quads) * 4));
   }
   const Item& last = items_[order.back()];
-  Draw(last.texture, last.scissor, last.stencilLevel, runStart, ordered_.size() / 4 - runStart);
+  Draw(last, runStart, ordered_.size() / 4 - runStart);
   vertices_.clear();
   items_.clear();
 }
@@ -129,6 +166,7 @@ void QuadBatch::PopStencilMask(const std::array<engine::Vec2, 4>& corners, int l
 
 void QuadBatch::WriteStencil(const std::array<engine::Vec2, 4>& corners, int level, bool up) {
   Flush();
+  UseProgram(false);
   ApplyScissor(scissor_);
   // The quad touches only the stencil: where it is at `level` going up, or one above coming down.
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -157,8 +195,18 @@ void QuadBatch::ApplyScissor(const Scissor& scissor) {
   appliedScissor_ = scissor;
 }
 
-void QuadBatch::Draw(unsigned texture, const Scissor& scissor, int stencilLevel, std::size_t firstQuad, std::size_t quads) {
-  ApplyScissor(scissor);
+void QuadBatch::UseProgram(bool rounded) {
+  const ShaderProgram* program = rounded ? rounded_ : shader_;
+  if (program == used_) return;
+  program->Use(width_, height_);
+  used_ = program;
+}
+
+void QuadBatch::Draw(const Item& item, std::size_t firstQuad, std::size_t quads) {
+  const unsigned texture = item.texture;
+  const int stencilLevel = item.stencilLevel;
+  UseProgram(item.rounded);
+  ApplyScissor(item.scissor);
   if (stencilLevel != appliedStencilLevel_) {
     if (stencilLevel > 0) {
       glEnable(GL_STENCIL_TEST);
@@ -188,14 +236,24 @@ void QuadBatch::Upload(const Vertex* vertices, std::size_t quads) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
-  glEnableVertexAttribArray(static_cast<GLuint>(shader_->positionAttribute()));
-  glVertexAttribPointer(static_cast<GLuint>(shader_->positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(static_cast<GLuint>(shader_->uvAttribute()));
-  glVertexAttribPointer(static_cast<GLuint>(shader_->uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
+  glEnableVertexAttribArray(static_cast<GLuint>(used_->positionAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(used_->positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(static_cast<GLuint>(used_->uvAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(used_->uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, u)));
   glEnableVertexAttribArray(static_cast<GLuint>(shader_->colorAttribute()));
-  glVertexAttribPointer(static_cast<GLuint>(shader_->colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+  glVertexAttribPointer(static_cast<GLuint>(used_->colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  if (used_->shapeAttribute() >= 0) {
+    glEnableVertexAttribArray(static_cast<GLuint>(used_->shapeAttribute()));
+    glVertexAttribPointer(static_cast<GLuint>(used_->shapeAttribute()), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, shapeX)));
+  }
+  if (used_->radiusAttribute() >= 0) {
+    glEnableVertexAttribArray(static_cast<GLuint>(used_->radiusAttribute()));
+    glVertexAttribPointer(static_cast<GLuint>(used_->radiusAttribute()), 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, radius)));
+  }
 }
 
 }  // namespace vitrina::render

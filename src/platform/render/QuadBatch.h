@@ -42,12 +42,19 @@ class QuadBatch {
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
 
-  // Starts a frame into a target of this size; clears the counters.
-  void Begin(const ShaderProgram& shader, int width, int height);
+  // Starts a frame into a target of this size; clears the counters. `rounded` draws the quads of
+  // AddRounded (null: they are drawn as plain quads).
+  void Begin(const ShaderProgram& shader, int width, int height, const ShaderProgram* rounded = nullptr);
   // Corners counter-clockwise from the lower left, in target pixels; uv of the lower-left and
   // upper-right corners.
   void Add(unsigned texture, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft, engine::Vec2 uvUpperRight,
            engine::Color color);
+  // A quad as Add takes it, cut to a rectangle with corners rounded by `radius` target pixels (at
+  // most half its shorter side) and smooth edges; its outline may reach a pixel past the corners
+  // given, so that the straight edges are smooth too. Never opaque: what lies under its corners
+  // and edges shows.
+  void AddRounded(unsigned texture, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft, engine::Vec2 uvUpperRight,
+                  engine::Color color, float radius);
   // The scissor of the quads added from now on.
   void SetScissor(const Scissor& scissor) { scissor_ = scissor; }
   // The stencil level of the quads added from now on (0 by Begin).
@@ -65,8 +72,12 @@ class QuadBatch {
   struct Vertex {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
+    // Rounded quads only: the place from the rectangle's centre along its sides, its half sides
+    // and corner radius, in target pixels.
+    float shapeX = 0, shapeY = 0, halfWidth = 0, halfHeight = 0, radius = 0;
   };
   struct Item {
+    bool rounded;
     unsigned texture;
     Scissor scissor;
     int stencilLevel;
@@ -79,12 +90,18 @@ class QuadBatch {
   // Above this many items, they are drawn in the order they came (the overlap tests grow as its square).
   static constexpr std::size_t kMaxReorderedItems = 1024;
 
-  void Draw(unsigned texture, const Scissor& scissor, int stencilLevel, std::size_t firstQuad, std::size_t quads);
+  void Push(bool rounded, unsigned texture, const std::array<Vertex, 4>& quad);
+  void Draw(const Item& item, std::size_t firstQuad, std::size_t quads);
+  void UseProgram(bool rounded);
   void ApplyScissor(const Scissor& scissor);
   void WriteStencil(const std::array<engine::Vec2, 4>& corners, int level, bool up);
   void Upload(const Vertex* vertices, std::size_t quads);
 
   const ShaderProgram* shader_ = nullptr;
+  const ShaderProgram* rounded_ = nullptr;
+  const ShaderProgram* used_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Vertex> ordered_;
   std::vector<Item> items_;
