@@ -11,9 +11,11 @@
 #include "LivePanelScreen.h"
 #include "PlayerScreen.h"
 #include "ScreenParts.h"
+#include "SearchScreen.h"
 #include "ShellScreen.h"
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
+#include "browse/VideoAreaNotice.h"
 #include "catalogue/bootstrap/BBDD.h"
 #include "images/ImageManager.h"
 #include "images/LocalSpriteAtlas.h"
@@ -60,6 +62,7 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildPlayerScreen(parts);
   BuildContactScreen(parts);
   BuildDrawerAccountItems(parts);
+  BuildSearchScreen(screen, parts);
   BuildCover(parts);
   // Above the whole tree: the login overlay, then the banners it reports in.
   BuildLoginScreen(screen, parts);
@@ -73,6 +76,16 @@ void BuildAppScreens(engine::Screen& screen) {
   if (bbdd->tapadillo != nullptr) screen.Destroy(*bbdd->tapadillo);
   bbdd->tapadillo = parts.cover;
   bbdd->mainScrollerController = parts.scroller;
+  // A retry after a failed first refresh shows the cover anew, as the start did.
+  engine::WeakRef<BBDD> bootstrap(bbdd);
+  if (parts.notice != nullptr) {
+    parts.notice->startRefresh = [bootstrap] {
+      BBDD* catalogue = bootstrap.Get();
+      if (catalogue == nullptr) return;
+      if (catalogue->tapadillo != nullptr) catalogue->tapadillo->SetActive(false);
+      catalogue->Refresh();
+    };
+  }
   engine::WeakRef<RubricSelector> selector(parts.selector);
   bbdd->onCatalogueReloaded.Subscribe([selector](ScrollerController* scroller) {
     if (RubricSelector* bar = selector.Get()) bar->RefreshList();

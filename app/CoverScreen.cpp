@@ -18,6 +18,14 @@ constexpr float kHeight = theme::kBannerHeight + 6;
 
 }  // namespace
 
+bool CatalogueStored() {
+  try {
+    return !Rubric::GetAll().empty();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 void BuildCover(ScreenParts& parts) {
   // Last in the main menu's page, so it is drawn over the video area but under the drawer and
   // under every page pushed over the main menu; along the bottom, where it hides the least of
@@ -29,13 +37,7 @@ void BuildCover(ScreenParts& parts) {
   cover.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
   theme::Paint(cover, {0.16f, 0.17f, 0.22f, 1}).SetCornerRadius(theme::kCornerRadius);
   RefreshCover& looks = cover.AddComponent<RefreshCover>();
-  looks.catalogueStored = [] {
-    try {
-      return !Rubric::GetAll().empty();
-    } catch (const std::exception&) {
-      return true;  // a store that cannot be read now still holds what it held
-    }
-  };
+  looks.catalogueStored = CatalogueStored;
   engine::Element& spinner = theme::Place(cover, "Spinner", 10, 8, 16, 16);
   ui::Spinner& dots = spinner.AddComponent<ui::Spinner>();
   dots.color = theme::kText;

@@ -8,4 +8,8 @@ namespace vitrina {
 // (parts.mainPage, built first), never taking taps. Left in parts.cover.
 void BuildCover(ScreenParts& parts);
 
+// Whether the store holds a catalogue, asked after a failed refresh (rolled back by then): one
+// rubric is enough, and a store that cannot be read now counts as holding what it held.
+bool CatalogueStored();
+
 }  // namespace vitrina

@@ -96,6 +96,11 @@ Set Make(engine::Runtime& runtime) {
   set.close = Draw(*uploader, [](float x, float y) {
     return std::fmax(Stroke(Segment(x, y, 18, 18, 46, 46), 3), Stroke(Segment(x, y, 46, 18, 18, 46), 3));
   });
+  set.search = Draw(*uploader, [](float x, float y) {
+    const float r = std::sqrt((x - 27) * (x - 27) + (y - 27) * (y - 27));
+    const float ring = Stroke(std::fabs(r - 14), 3);
+    return std::fmax(ring, Stroke(Segment(x, y, 38, 38, 52, 52), 4));
+  });
   // Smoothstep, so the fade has no visible edge where it meets the list or the clear end.
   const auto ramp = [](float t) { return t * t * (3 - 2 * t); };
   set.fadeDown = Draw(*uploader, [ramp](float, float y) { return ramp(1 - y / kSize); });

@@ -19,6 +19,7 @@ struct Set {
   std::shared_ptr<const ui::Texture> cards;  // stacked cards, for the carousel
   std::shared_ptr<const ui::Texture> play;   // a play triangle, over thumbnails
   std::shared_ptr<const ui::Texture> close;  // a cross, for leaving an overlay
+  std::shared_ptr<const ui::Texture> search;  // a magnifier
   // Edge fades of a scrolling list, white to be tinted with the colour behind the list: opaque at
   // the top fading to clear at the bottom (fadeDown), the other way up (fadeUp), opaque at the
   // right fading to clear at the left (fadeLeft, for a row's right edge) and the other way round

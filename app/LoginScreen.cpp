@@ -36,15 +36,6 @@ constexpr float kFormTop = kIntroTop + 64;  // a panel's form, below its bar and
 constexpr float kInfoFontSize = 16;
 constexpr const char* kInfoMarkup = "Consulta la <link=\"info\">información</link> del servicio";
 
-// A button over all of `e`, filled with `fill` and darker while pressed, with a centred label.
-ui::Button& FilledButton(engine::Element& e, const std::string& text, engine::Color fill, engine::Color textColor) {
-  theme::Paint(e, fill).SetCornerRadius(theme::kCornerRadius);
-  ui::Button& button = e.AddComponent<ui::Button>();
-  button.pressedColor = {0.75f, 0.75f, 0.78f, 1};
-  theme::Label(theme::Fill(e, "Label", {8, 0, 8, 0}), text, 17, textColor, theme::kCentred);
-  return button;
-}
-
 // A caption and, under it, a one-line input field named `name`, `top` units down the panel.
 ui::TextInput& Field(engine::Element& panel, const std::string& name, const std::string& caption, const std::string& placeholder,
                      float top) {
@@ -87,7 +78,7 @@ void BuildLanding(engine::Element& content, LoginManager& manager) {
   theme::Paint(accent, theme::kAccent);
 
   const float buttonTop = h * 0.64f;
-  FilledButton(theme::Place(landing, "AlreadyRegistered", kMargin + 16, buttonTop, kColumn - 32, kButtonHeight),
+  theme::FilledButton(theme::Place(landing, "AlreadyRegistered", kMargin + 16, buttonTop, kColumn - 32, kButtonHeight),
                "Ya estoy registrado", theme::kAccent, theme::kText)
       .onClick.Subscribe([&manager] { manager._ALREADYREGISTERED(); });
 
@@ -114,10 +105,10 @@ void BuildLoginForm(engine::Element& content, LoginManager& manager) {
   manager.passwordIF = &Field(panel, "LoginPassword", "Contraseña", "Tu contraseña", kFormTop + 76);
   manager.passwordIF->SetPassword(true);
   engine::Element& login = theme::Place(panel, "LoginButton", kMargin, kFormTop + 172, kColumn, kButtonHeight);
-  manager.loginBut = &FilledButton(login, "Entrar", theme::kAccent, theme::kText);
+  manager.loginBut = &theme::FilledButton(login, "Entrar", theme::kAccent, theme::kText);
   manager.loginBut->onClick.Subscribe([&manager] { manager._LOGIN(); });
   engine::Element& forgot = theme::Place(panel, "ForgotPassword", kMargin, kFormTop + 236, kColumn, 40);
-  FilledButton(forgot, "¿Has olvidado tu contraseña?", theme::kBackground, theme::kTextDim).onClick.Subscribe([&manager] {
+  theme::FilledButton(forgot, "¿Has olvidado tu contraseña?", theme::kBackground, theme::kTextDim).onClick.Subscribe([&manager] {
     manager._FORGOTPWPREVIEW();
   });
 }
@@ -148,7 +139,7 @@ void BuildRemindForm(engine::Element& content, LoginManager& manager) {
                                  "Escribe tu número de teléfono y te enviaremos la contraseña por SMS.", manager);
   manager.rememberIF = &Field(panel, "RemindPhone", "Número de teléfono", "Ej. 600 111 222", kFormTop);
   engine::Element& remind = theme::Place(panel, "RemindButton", kMargin, kFormTop + 96, kColumn, kButtonHeight);
-  manager.rememberPwBut = &FilledButton(remind, "Enviar SMS", theme::kAccent, theme::kText);
+  manager.rememberPwBut = &theme::FilledButton(remind, "Enviar SMS", theme::kAccent, theme::kText);
   manager.rememberPwBut->onClick.Subscribe([&manager] { manager._FORGOTPW(); });
 }
 

@@ -4,12 +4,14 @@
 
 #include "Animations.h"
 #include "CellTemplates.h"
+#include "CoverScreen.h"
 #include "DrawerMark.h"
 #include "Theme.h"
 #include "browse/MainMenuManager.h"
 #include "browse/RubricButton.h"
 #include "browse/RubricSelector.h"
 #include "browse/ScrollerController.h"
+#include "browse/VideoAreaNotice.h"
 #include "browse/VideoListView.h"
 #include "live/PhotoViewManager.h"
 #include "navigation/AnimatedWindowAnimState.h"
@@ -99,7 +101,28 @@ void BuildBar(engine::Element& page, ScreenParts& parts) {
   scroller->listImageIcon = {parts.icons.cards, parts.icons.list};
 }
 
+// Under the views, where they show nothing: why, and after a failed first refresh the retry.
+void BuildNotice(engine::Element& page, ScreenParts& parts) {
+  engine::Element& holder = theme::Fill(page, "VideoAreaNotice", {0, 0, 0, kTop});
+  VideoAreaNotice& notice = holder.AddComponent<VideoAreaNotice>();
+  engine::Element& panel = theme::Fill(holder, "Notice");
+  engine::Element& text = panel.CreateChild("NoticeText");
+  text.SetAnchors({0, 0.5f}, {1, 0.5f});
+  text.SetInsets({24, 8, 24, -48});
+  notice.label = &theme::Label(text, VideoAreaNotice::kEmptyRubricText, 17, theme::kTextDim, theme::kCentred);
+  engine::Element& retry = panel.CreateChild("RetryRefresh");
+  retry.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  retry.SetInsets({-80, -56, -80, 8});
+  theme::FilledButton(retry, "Reintentar", theme::kAccent, theme::kText).onClick.Subscribe([&notice] { notice._RETRY(); });
+  notice.panel = &panel;
+  notice.retryButton = &retry;
+  notice.catalogueStored = CatalogueStored;
+  parts.scroller->notice = &notice;
+  parts.notice = &notice;
+}
+
 void BuildVideoArea(engine::Element& page, ScreenParts& parts) {
+  BuildNotice(page, parts);
   ScrollerController& scroller = *parts.scroller;
   engine::Element& list = theme::Fill(page, "VideoList", {0, 0, 0, kTop});
   list.AddComponent<ui::RectMask>();

@@ -54,6 +54,27 @@ ui::Button& BuildDrawerItem(engine::Element& panel, const std::string& name, con
   return button;
 }
 
+ui::Button& AddDrawerTopItem(engine::Element& panel, const std::string& name, const std::string& label,
+                             const std::string& action) {
+  engine::Element* title = panel.FindChild("CategoriesTitle");
+  engine::Element* list = panel.FindChild("DrawerList");
+  // The categories' title starts 8 units below the last top row.
+  const float top = title != nullptr ? panel.rect().height - title->rect().y - title->rect().height - 8 : 0;
+  ui::Button& button = BuildDrawerItem(panel, name, label, action, top);
+  const float row = button.element().rect().height;
+  if (title != nullptr) {
+    engine::Rect moved = title->rect();
+    moved.y -= row;
+    title->SetRect(moved);
+  }
+  if (list != nullptr) {
+    engine::EdgeInsets insets = list->insets();
+    insets.top += row;
+    list->SetInsets(insets);
+  }
+  return button;
+}
+
 void BuildNavigation(ScreenParts& parts) {
   auto notifier = std::make_shared<AnimatedWindowAnimState>();
   engine::Element& navElement = theme::Fill(*parts.areas, "Navigation");

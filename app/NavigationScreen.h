@@ -19,4 +19,9 @@ void BuildNavigation(ScreenParts& parts);
 ui::Button& BuildDrawerItem(engine::Element& panel, const std::string& name, const std::string& label,
                             const std::string& action, float top);
 
+// A row added to the drawer's top rows, after those already there ("Inicio", then rows added
+// before it): the categories' title and list move down to make room. As BuildDrawerItem.
+ui::Button& AddDrawerTopItem(engine::Element& panel, const std::string& name, const std::string& label,
+                             const std::string& action);
+
 }  // namespace vitrina

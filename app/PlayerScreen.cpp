@@ -39,6 +39,7 @@ constexpr float kThumb = 14;
 constexpr float kTrack = 4;
 constexpr float kCentreSize = 64;
 constexpr float kTitleHeight = 56;
+constexpr float kBannerHeight = 32;
 
 // A cell of the related list: thumbnail at the left, title beside it; a tap plays it in place.
 ui::ListCell& RelatedCellOf(engine::Element& cell) {
@@ -158,6 +159,27 @@ engine::Element& BuildLiveBadge(engine::Element& area) {
   return badge;
 }
 
+// The banner over the top of the area after a resume: where the video goes on from, and the
+// StartOverButton. Hidden until the controller shows it.
+void BuildResumeBanner(engine::Element& area, VideoPlayerController& controller) {
+  engine::Element& banner = theme::TopStrip(area, "ResumeBanner", 8, kBannerHeight);
+  banner.SetInsets({8, banner.insets().bottom, 8, banner.insets().top});
+  theme::Paint(banner, theme::kScrim).SetCornerRadius(theme::kCornerRadius);
+  controller.resumeBanner = &banner;
+  controller.resumeText = &theme::Label(theme::Fill(banner, "ResumeText", {10, 0, 136, 0}), "", 13);
+
+  engine::Element& startOver = banner.CreateChild("StartOverButton");
+  startOver.SetAnchors({1, 0}, {1, 1});
+  startOver.SetInsets({-132, 4, 4, 4});
+  theme::Paint(startOver, {1, 1, 1, 1}).SetCornerRadius(theme::kSmallCornerRadius);
+  ui::Button& button = startOver.AddComponent<ui::Button>();
+  button.normalColor = theme::kAccent;
+  button.pressedColor = {0.7f, 0.16f, 0.2f, 1};
+  button.onClick.Subscribe([&controller] { controller.StartOver(); });
+  theme::Label(theme::Fill(startOver, "Label"), "Desde el principio", 13, theme::kText, theme::kCentred);
+  banner.SetActive(false);
+}
+
 }  // namespace
 
 void BuildPlayerScreen(ScreenParts& parts) {
@@ -206,6 +228,7 @@ void BuildPlayerScreen(ScreenParts& parts) {
   BuildCentre(area, controller, icons);
   ui::Picture& fullscreenPicture = BuildControls(area, controller, icons);
   player.liveBadge = &BuildLiveBadge(area);
+  BuildResumeBanner(area, controller);
 
   FullscreenLayout& layout = pageElement.AddComponent<FullscreenLayout>();
   layout.machine = &pageMachine;

@@ -18,6 +18,7 @@ class NavigationActivity;
 class RubricSelector;
 class ScrollerController;
 class UIManager;
+class VideoAreaNotice;
 
 // What the construction files of the screens hand one another while the screens are built: the
 // components each one makes that another wires to. Lives for the construction only, except the
@@ -35,6 +36,7 @@ struct ScreenParts {
   ScrollerController* scroller = nullptr;
   RubricSelector* selector = nullptr;
   engine::Element* cover = nullptr;
+  VideoAreaNotice* notice = nullptr;  // the video area's words where it has nothing to show
 };
 
 }  // namespace vitrina

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Element.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ColorRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
@@ -72,5 +73,14 @@ inline ui::Text& Label(engine::Element& e, const std::string& text, float size, 
 }
 
 inline constexpr ui::TextLayoutOptions kCentred{ui::HorizontalAlignment::Center, ui::VerticalAlignment::Middle, false, true};
+
+// A button over all of `e`, filled with `fill` and darker while pressed, with a centred label.
+inline ui::Button& FilledButton(engine::Element& e, const std::string& text, engine::Color fill, engine::Color textColor) {
+  Paint(e, fill).SetCornerRadius(kCornerRadius);
+  ui::Button& button = e.AddComponent<ui::Button>();
+  button.pressedColor = {0.75f, 0.75f, 0.78f, 1};
+  Label(Fill(e, "Label", {8, 0, 8, 0}), text, 17, textColor, kCentred);
+  return button;
+}
 
 }  // namespace vitrina::theme

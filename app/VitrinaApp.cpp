@@ -23,6 +23,7 @@
 #include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/MediaAddress.h"
 #include "platform/media/SdlGlContext.h"
@@ -41,6 +42,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/ScriptDriver.h"
+#include "player/VideoPlayerController.h"
+#include "positions/WatchPositions.h"
 #include "util/AppSettings.h"
 
 namespace vitrina {
@@ -51,6 +54,7 @@ constexpr int kExitStartFailure = 1;
 constexpr int kExitRefreshFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr std::size_t kKeptCatalogueCopies = 3;
+constexpr std::size_t kKeptPositionsCopies = 3;
 
 // Writes the last frame for --screenshot; false (with the error logged) when it cannot.
 bool WriteScreenshot(render::Renderer* renderer, const CommandLine& options) {
@@ -158,6 +162,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
   // The catalogue is a cache that the refresh rebuilds: only its newest damaged copies are kept.
   store::DurableFile::PruneDamagedCopies(data_dir / SQLManager::kFileName, kKeptCatalogueCopies);
+  store::DurableFile::PruneDamagedCopies(data_dir / WatchPositions::kFileName, kKeptPositionsCopies);
 
   const std::filesystem::path settings_file = options.settingsFile.value_or(data_dir / "settings.json");
   AppSettings::LoadResult settings = AppSettings::Load(settings_file, options.settingsFile.has_value());
@@ -184,6 +189,9 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
   runtime.SetService(preferences);
   runtime.SetService(credentials);
+  // Written on the workers; released before them, it writes what is left itself.
+  runtime.SetService(std::make_shared<WatchPositions>(data_dir / WatchPositions::kFileName,
+                                                      engine::WorkerPool::Of(runtime).shared_from_this()));
   PlayerData::MoveLegacyPassword();
   // Browsing needs no account: a login setting that is missing is named once and the start goes on.
   for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Info("warning: " + problem);
@@ -269,6 +277,8 @@ int RunVitrina(const std::vector<std::string>& args) {
         options.frames);
   }
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
+  // The player stops as the screen goes: the position of what it plays is saved first.
+  if (auto* player = runtime.screen().FindObjectOfType<VideoPlayerController>(true)) player->SavePosition();
   if (!WriteScreenshot(renderer.get(), options)) return finish(kExitStartFailure);
   if (driver && driver->finished()) return finish(driver->exitStatus());
   if (options.gallery) return finish(0);

@@ -40,8 +40,8 @@
 
 #include <boost/json.hpp>
 
-#include "catalogue/refresh/API.h"
 #include "catalogue/bootstrap/BBDD.h"
+#include "catalogue/refresh/API.h"
 #include "catalogue/refresh/Refresher.h"
 #include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
@@ -187,8 +187,9 @@ RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& ad
     API::OnRefreshCompleted.Subscribe(
         [&run, &runtime](bool ok) {
           run.success = ok;
-          if (const Refresher* refresher = Refresher::Find(); refresher != nullptr && refresher->lastSliceFrame() >= 0) {
-            run.framesAfterLastSlice = runtime.time().frameCount() - refresher->lastSliceFrame();
+          const Refresher* refresher = Refresher::Find();
+          if (refresher != nullptr && refresher->writer().lastSliceFrame() >= 0) {
+            run.framesAfterLastSlice = runtime.time().frameCount() - refresher->writer().lastSliceFrame();
           }
         },
         &run);

@@ -22,7 +22,7 @@ PlayVideoManager* PlayVideoManager::Instance() {
 
 void PlayVideoManager::SetVideo(const Video& v) {
   if (vController != nullptr) {
-    vController->SetVideo(v.VideoUrl);
+    vController->SetVideo(v.VideoUrl, v.Id);
   } else {
     engine::Log::Error("PlayVideoManager: no player controller to play " + v.Title);
   }

@@ -30,9 +30,10 @@ class PlayVideoManager : public SubActivity, public VideoPlayerArea {
   // and cached until it is destroyed. Null when there is none.
   static PlayVideoManager* Instance();
 
-  // The player loads v's address (state Loading, playback waits for Play), the title label shows
-  // v's title, the live badge shows for a live channel (a negative Id) only, and the related list
-  // is rebuilt for v, at its top. Called by the main menu before it pushes this area, and by a tapped
+  // The player loads v's address (state Loading, playback waits for Play; a catalogue video
+  // resumes where it was left, see VideoPlayerController), the title label shows v's title, the
+  // live badge shows for a live channel (a negative Id) only, and the related list is rebuilt for
+  // v, at its top. Called by the main menu before it pushes this area, and by a tapped
   // related video, which plays in place with no navigation.
   void SetVideo(const Video& v) override;
   // In full screen: back to portrait, nothing else. Otherwise the SubActivity back (leaves).

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "cells/VideoCell.h"
 #include "catalogue/store/Video.h"
+#include "cells/VideoCell.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/RecyclingListView.h"

@@ -41,15 +41,28 @@ void RubricSelector::RefreshList() {
   } catch (const std::exception& failure) {
     engine::Log::Error(std::string("RubricSelector: the rubrics cannot be read: ") + failure.what());
   }
-  if (!rubricButtons.empty()) {
-    MainMenuManager* menu = MainMenuManager::Instance();
-    if (auto* scroller = menu != nullptr ? menu->element().GetComponent<ScrollerController>() : nullptr) {
-      scroller->idActual = rubricButtons.front()->rubricId;
-    }
-    if (rubricButtons.front()->toggle != nullptr) rubricButtons.front()->toggle->SetIsOn(true);
-  }
+  const std::size_t stored = rubricButtons.size();
   if (afterRefresh) afterRefresh(*this);
+  if (stored > 0) Choose();
   refreshing = false;
+}
+
+void RubricSelector::Choose() {
+  MainMenuManager* menu = MainMenuManager::Instance();
+  ScrollerController* scroller = menu != nullptr ? menu->element().GetComponent<ScrollerController>() : nullptr;
+  int chosen = rubricButtons.front()->rubricId;
+  if (scroller != nullptr) {
+    const int current = scroller->idActual;
+    if (std::any_of(rubricButtons.begin(), rubricButtons.end(),
+                    [current](const RubricButton* button) { return button->rubricId == current; })) {
+      chosen = current;
+    } else {
+      // A rubric that is gone gives way to the first, shown from its top: nothing of the gone
+      // rubric's place is carried over.
+      scroller->ChangeRubrik(chosen, false);
+    }
+  }
+  RefreshToggles(chosen);
 }
 
 void RubricSelector::AddTVRub() { AddRubric(Rubric(1, "TV", 8, store::LocalNow())); }

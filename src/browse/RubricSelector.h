@@ -51,13 +51,16 @@ class RubricSelector : public engine::Component {
   // widened alike until it shows half.
   static constexpr float kLeastPeek = 20;
   static constexpr float kMostPeek = 0.6f;
-  // Set by the screen construction (may be empty): run at the end of every RefreshList, after the
-  // stored rubrics' buttons and the choice of the first; the live-TV entry is added there.
+  // Set by the screen construction (may be empty): run by every RefreshList after the stored
+  // rubrics' buttons are made and before the current rubric is chosen; the live-TV entry is added there.
   std::function<void(RubricSelector&)> afterRefresh;
 
-  // Replaces both sets with one button per stored rubric, in the store's order, makes the first
-  // rubric the video list's current one, its bar button on, then runs afterRefresh. With no rubric
-  // stored, or no store, no stored rubric gets a button (the latter logged).
+  // Replaces both sets with one button per stored rubric, in the store's order, and runs
+  // afterRefresh. Then, when a rubric is stored, it keeps the video list's current rubric if that
+  // still has a button (its videos and the user's place in them stay), or else makes the first
+  // stored one current, from its top; the current rubric's bar button is switched on and
+  // scrolled to. With no rubric stored, or no store, no stored rubric gets a button (the latter
+  // logged) and nothing is chosen.
   void RefreshList();
   // Adds the live-TV entry (Id 1, "TV", order 8, now): it lives only in the bar and the drawer.
   void AddTVRub();
@@ -71,6 +74,8 @@ class RubricSelector : public engine::Component {
   void ShowButton(int rubricId);
 
  private:
+  // RefreshList's choice of the current rubric, with at least one stored rubric's button first.
+  void Choose();
   void Arrange();
   // Widens the bar's buttons as kLeastPeek and kMostPeek say; `widths` are their own widths.
   void Peek(std::vector<float>& widths) const;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "browse/RubricSelector.h"
-#include "cells/VideoCell.h"
+#include "browse/VideoAreaNotice.h"
 #include "catalogue/store/Video.h"
+#include "cells/VideoCell.h"
 #include "live/PhotoViewManager.h"
 #include "live/VideoStreamingManager.h"
 #include "platform/engine/Element.h"
@@ -44,9 +45,13 @@ void ScrollerController::Init() {
 
 void ScrollerController::ShowViews() {
   const bool any = !_data.empty();
-  if (viewSwitch != nullptr) viewSwitch->SetActive(any);
+  const bool live = idActual == kLiveRubric;
+  if (viewSwitch != nullptr) viewSwitch->SetActive(any && !live);
   if (scroller != nullptr) scroller->element().SetActive(lista && any);
   if (photoScroller != nullptr) photoScroller->element().SetActive(!lista && any);
+  // A rubric is shown only once the bar has one; before that the notice tells the refresh's end.
+  const bool rubricShown = rubricsS == nullptr || !rubricsS->rubricButtons.empty();
+  if (notice != nullptr && rubricShown) notice->ShowEmptyRubric(!any && !live);
   ShowIcon();
 }
 
@@ -66,6 +71,7 @@ void ScrollerController::ChangeRubrik(int rubrica, bool drawer) {
   }
   if (rubrica == kLiveRubric) {
     if (videoStreaming != nullptr) videoStreaming->SetActive(true);
+    ShowViews();
     return;
   }
   if (videoStreaming != nullptr) {

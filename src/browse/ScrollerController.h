@@ -22,6 +22,7 @@ class Texture;
 
 class PhotoViewManager;
 class RubricSelector;
+class VideoAreaNotice;
 struct Video;
 
 // The controller of the main menu's video area, on the same element as the MainMenuManager: it
@@ -38,7 +39,8 @@ class ScrollerController : public engine::Component, public ui::ListDataSource, 
   std::vector<std::shared_ptr<const Video>> _data;
   // Set by the screen construction. photoScroller may be null (no carousel); videoStreaming is the
   // live channel panel (may be null; its VideoStreamingManager, if any, is reset whenever another
-  // rubric is chosen); viewSwitch the view-switch button, listImage its icon.
+  // rubric is chosen); viewSwitch the view-switch button, listImage its icon; notice (may be
+  // null) the words shown where a rubric has no videos.
   ui::RecyclingListView* scroller = nullptr;
   PhotoViewManager* photoScroller = nullptr;
   RubricSelector* rubricsS = nullptr;
@@ -48,6 +50,7 @@ class ScrollerController : public engine::Component, public ui::ListDataSource, 
   // Icon 0 while the list view is active, icon 1 while the carousel is.
   std::array<std::shared_ptr<const ui::Texture>, 2> listImageIcon;
   engine::Element* videoStreaming = nullptr;
+  VideoAreaNotice* notice = nullptr;
   // true: list view; false: carousel. Its first value comes from the screen construction, and so
   // does idActual's until the rubric bar sets it.
   bool lista = true;
@@ -59,11 +62,15 @@ class ScrollerController : public engine::Component, public ui::ListDataSource, 
   bool started = false;
 
   // (Re)initialises the video area from the store: the current rubric's videos reloaded (keeping
-  // the user's place), both views' data source set, the views shown as the data allows.
+  // the user's place), both views' data source set, the views shown as the data allows. The
+  // view switch shows only while there are videos and the live panel is not shown (so no tap on
+  // it changes the view behind the panel).
   void Init();
   // Makes `rubrica` current; `drawer` tells that the choice came from the drawer (the bar then
   // follows it). Re-choosing the current rubric reloads it and keeps the place; a new one starts at
-  // its first video. A rubric without videos empties the views.
+  // its first video. A rubric without videos empties the views and says so. The live-TV entry
+  // shows the live panel and hides the view switch; another rubric hides the panel and shows the
+  // switch again when it has videos.
   void ChangeRubrik(int rubrica, bool drawer);
   // ChangeRubrik only for a rubric other than the current one.
   void ChangeRubrikButton(int rubrica, bool drawer);

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "cells/VideoCell.h"
 #include "catalogue/store/Video.h"
+#include "cells/VideoCell.h"
 #include "live/ChannelTable.h"
 #include "live/PhotoViewManager.h"
 #include "platform/engine/Element.h"

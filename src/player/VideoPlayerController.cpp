@@ -1,5 +1,6 @@
 #include "player/VideoPlayerController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/anim/Animator.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "player/CasterManager.h"
+#include "positions/WatchPositions.h"
 #include "util/Utils.h"
 
 namespace vitrina {
@@ -61,6 +63,12 @@ void VideoPlayerController::Awake() {
   videoPlayer_->ended.Subscribe([this] { OnVideoEnded(); }, this);
 }
 
+void VideoPlayerController::OnDisable() {
+  Component::OnDisable();
+  // Its tasks have ended, the banner's with them.
+  ShowResumeBanner(false);
+}
+
 void VideoPlayerController::OnDestroy() {
   Component::OnDestroy();
   if (videoPlayer_ == nullptr) return;
@@ -80,7 +88,12 @@ void VideoPlayerController::SetState(VideoState state) {
   if (animator_ != nullptr) animator_->SetInteger(StateId(), static_cast<int>(state));
 }
 
-void VideoPlayerController::SetVideo(const std::string& url) {
+void VideoPlayerController::SetVideo(const std::string& url, std::int32_t videoId) {
+  SavePosition();
+  ShowResumeBanner(false);
+  videoId_ = videoId;
+  ready_ = false;
+  keep_ = false;
   currentUrl_ = url;
   SetState(VideoState::Loading);
   if (videoPlayer_ != nullptr) videoPlayer_->Load(currentUrl_);
@@ -93,6 +106,69 @@ void VideoPlayerController::OnVideoReady() {
   SetState(VideoState::Perpared);
   videoTime_ = videoPlayer_->duration();
   if (finalTime != nullptr) finalTime->SetText(TimeToString(videoTime_));
+  ready_ = true;
+  ResumeAtReady();
+}
+
+void VideoPlayerController::ResumeAtReady() {
+  WatchPositions* positions = runtime().Service<WatchPositions>();
+  if (positions == nullptr || videoId_ < 0 || videoTime_ <= 0 || videoPlayer_ == nullptr) return;
+  const int start = positions->StartPosition(videoId_);
+  if (start <= 0) return;
+  videoPlayer_->Seek(start);
+  ShowPosition(start);
+  if (resumeText != nullptr) resumeText->SetText("Continuando desde " + TimeToString(start));
+  ShowResumeBanner(true);
+  bannerTask_ = StartTask([this, waited = false]() mutable {
+    if (!waited) {
+      waited = true;
+      return engine::Wait::Seconds(kResumeBannerSeconds);
+    }
+    bannerTask_ = 0;
+    ShowResumeBanner(false);
+    return engine::Wait::Done();
+  });
+}
+
+void VideoPlayerController::ShowPosition(int position) {
+  // With no duration (a live playlist) the bar stays at 0, and a position a little past the
+  // duration reads as the end: the value stored is the value the bar keeps, so the bar's own
+  // change event recognises it and does not seek.
+  const float percent = videoTime_ > 0 ? static_cast<float>(position) / static_cast<float>(videoTime_) : 0.0f;
+  currentSeekPercent_ = std::clamp(percent, 0.0f, 1.0f);
+  if (bar != nullptr) bar->SetValue(currentSeekPercent_);
+  if (initTime != nullptr) initTime->SetText(TimeToString(position));
+}
+
+void VideoPlayerController::ShowResumeBanner(bool shown) {
+  if (!shown && bannerTask_ != 0) {
+    StopTask(bannerTask_);
+    bannerTask_ = 0;
+  }
+  if (resumeBanner != nullptr) resumeBanner->SetActive(shown);
+}
+
+void VideoPlayerController::StartOver() {
+  if (videoPlayer_ != nullptr) videoPlayer_->Seek(0);
+  ShowPosition(0);
+  ShowResumeBanner(false);
+  keep_ = ready_;
+}
+
+void VideoPlayerController::SavePosition() {
+  WatchPositions* positions = runtime().Service<WatchPositions>();
+  if (positions == nullptr || videoId_ < 0 || !keep_ || videoPlayer_ == nullptr || videoPlayer_->stopped()) return;
+  positions->Save(videoId_, state() == VideoState::Ended ? videoTime_ : videoPlayer_->position(), videoTime_);
+}
+
+engine::Wait VideoPlayerController::SaveWhilePlaying(bool& waited) {
+  if (waited && state() == VideoState::Playing) SavePosition();
+  waited = true;
+  if (state() != VideoState::Playing) {
+    saveTask_ = 0;
+    return engine::Wait::Done();
+  }
+  return engine::Wait::Seconds(kSaveSeconds);
 }
 
 void VideoPlayerController::ShowTimeBar(bool shown) {
@@ -108,6 +184,9 @@ void VideoPlayerController::Play() {
   if (videoPlayer_ != nullptr) videoPlayer_->Play();
   if (rutinaTiempo_ != 0) StopTask(rutinaTiempo_);
   rutinaTiempo_ = StartTask([this, waited = false]() mutable { return RefreshTime(waited); });
+  keep_ = keep_ || ready_;
+  if (saveTask_ != 0) StopTask(saveTask_);
+  saveTask_ = StartTask([this, waited = false]() mutable { return SaveWhilePlaying(waited); });
 }
 
 engine::Wait VideoPlayerController::RefreshTime(bool& waited) {
@@ -122,15 +201,7 @@ engine::Wait VideoPlayerController::RefreshTime(bool& waited) {
 
 void VideoPlayerController::UpdateCurrentTime() {
   if (state() != VideoState::Playing || videoPlayer_ == nullptr) return;
-  const int pos = videoPlayer_->position();
-  // With no duration (a live playlist) the bar stays at 0, and a position a little past the
-  // duration reads as the end: the value stored is the value the bar keeps, so the bar's own
-  // change event recognises it and does not seek.
-  float percent = videoTime_ > 0 ? static_cast<float>(pos) / static_cast<float>(videoTime_) : 0.0f;
-  percent = percent < 0 ? 0 : percent > 1 ? 1 : percent;
-  currentSeekPercent_ = percent;
-  if (bar != nullptr) bar->SetValue(currentSeekPercent_);
-  if (initTime != nullptr) initTime->SetText(TimeToString(pos));
+  ShowPosition(videoPlayer_->position());
 }
 
 void VideoPlayerController::OnTimeBarChanged(float value) {
@@ -144,6 +215,7 @@ void VideoPlayerController::Pause() {
   runtime().screenSettings().sleepTimeout = engine::ScreenSettings::kSystemSleepSetting;
   SetState(VideoState::Paused);
   if (videoPlayer_ != nullptr) videoPlayer_->Pause();
+  SavePosition();
 }
 
 void VideoPlayerController::Replay() {
@@ -158,6 +230,7 @@ void VideoPlayerController::Retry() {
 void VideoPlayerController::OnVideoEnded() {
   runtime().screenSettings().sleepTimeout = engine::ScreenSettings::kNeverSleep;
   SetState(VideoState::Ended);
+  SavePosition();
 }
 
 void VideoPlayerController::OnVideoError(int, int) { SetState(VideoState::Error); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -10,6 +11,9 @@ namespace vitrina {
 
 namespace anim {
 class Animator;
+}
+namespace engine {
+class Element;
 }
 namespace media {
 class VideoPlayer;
@@ -26,6 +30,13 @@ class Text;
 // time bar once a second while playing, turns a drag of the bar into a seek, and switches between
 // portrait and landscape full screen. Which controls show in which state is the state machine's
 // business; no transition is refused. UI thread only.
+//
+// A catalogue video (one given with its id) is also remembered in the runtime's WatchPositions,
+// when there is one: its position is saved on Pause (leaving the screen pauses), at the end,
+// every kSaveSeconds while it plays, before another address loads, and by SavePosition, once it
+// has played since it was loaded. Loaded again while in progress, it starts at the saved position
+// once ready: the bar and the elapsed-time label show that position at once, and the resume
+// banner shows for kResumeBannerSeconds.
 class VideoPlayerController : public engine::Component {
  public:
   // Set by the screen construction. parentAnimator (optional) also receives "fullscreen", so the
@@ -36,17 +47,30 @@ class VideoPlayerController : public engine::Component {
   ui::Text* finalTime = nullptr;
   ui::Picture* backgroundBar = nullptr;
   ui::Slider* bar = nullptr;
+  // Set by the screen construction (either may be null): the banner shown for a while after a
+  // resume, with the StartOverButton bound to StartOver, and its label.
+  engine::Element* resumeBanner = nullptr;
+  ui::Text* resumeText = nullptr;
+
+  static constexpr double kSaveSeconds = 10;
+  static constexpr double kResumeBannerSeconds = 5;
 
   // "MM:SS" for `t` milliseconds, each at least two digits; minutes are not wrapped into hours.
   static std::string TimeToString(int t);
 
   // Loads `url` ("state" Loading, elapsed time 00:00, bar at 0); playback waits for Play.
-  void SetVideo(const std::string& url);
+  // `videoId` is the catalogue video's id, whose position is remembered; a negative one (a live
+  // channel, an address of no catalogue video) is not. The video playing until then has its
+  // position saved first.
+  void SetVideo(const std::string& url, std::int32_t videoId = -1);
 
   // Controls.
   void Play();
   void Pause();
   void Replay();
+  // Control (StartOverButton): a resumed video goes back to its start, the bar and the
+  // elapsed-time label with it, and the resume banner hides.
+  void StartOver();
   // Loads the last address again; "state" moves on only when the player reports ready or error.
   void Retry();
   void Cast();
@@ -54,6 +78,10 @@ class VideoPlayerController : public engine::Component {
   void ShowControls();
   void ForceShowControls(bool b);
   void OnTimeBarChanged(float value);
+  // Saves the position of the catalogue video loaded now, if it has played since it was loaded
+  // and the player has not been stopped since. The app's shutdown path calls it before the
+  // screen goes, since the player stops as it is disabled.
+  void SavePosition();
 
   // The "fullscreen" parameter. Setting it also sets it on parentAnimator, turns the screen to
   // landscape left (on) or portrait (off), and has the player refit its picture one second later.
@@ -71,6 +99,7 @@ class VideoPlayerController : public engine::Component {
   // Finds the video player and the state machine on this element, switches auto start off and
   // subscribes to the player's events.
   void Awake() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -81,6 +110,11 @@ class VideoPlayerController : public engine::Component {
   engine::Wait RefreshTime(bool& waited);
   void UpdateCurrentTime();
   void ShowTimeBar(bool shown);
+  // The remembered position: resumed at ready, saved by the moments above.
+  void ResumeAtReady();
+  engine::Wait SaveWhilePlaying(bool& waited);
+  void ShowPosition(int position);
+  void ShowResumeBanner(bool shown);
 
   media::VideoPlayer* videoPlayer_ = nullptr;
   anim::Animator* animator_ = nullptr;
@@ -88,6 +122,11 @@ class VideoPlayerController : public engine::Component {
   int videoTime_ = 0;
   float currentSeekPercent_ = 0;
   engine::TaskId rutinaTiempo_ = 0;
+  std::int32_t videoId_ = -1;
+  bool ready_ = false;  // the current address has been ready since it was loaded
+  bool keep_ = false;   // ... and has played (or started over) since: its position is the user's
+  engine::TaskId saveTask_ = 0;
+  engine::TaskId bannerTask_ = 0;
 };
 
 }  // namespace vitrina

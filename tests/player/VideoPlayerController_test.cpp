@@ -15,8 +15,10 @@
 #include "platform/ui/Text.h"
 #include "player/TimeBar.h"
 #include "player/VideoPlayerController.h"
+#include "positions/WatchPositions.h"
 #include "support/MediaHost.h"
 #include "support/OffscreenGl.h"
+#include "support/TempDir.h"
 
 namespace vitrina {
 namespace {
@@ -258,6 +260,151 @@ TEST_F(VideoPlayerControllerTest, ShowControlsFiresTheTriggerAndForceShowControl
   EXPECT_TRUE(controller->animator()->GetBool("forceShowControls"));
   controller->ForceShowControls(false);
   EXPECT_FALSE(controller->animator()->GetBool("forceShowControls"));
+}
+
+// The same player area with the runtime's watched positions in a temporary folder, and the
+// resume banner.
+class ResumeTest : public VideoPlayerControllerTest {
+ protected:
+  static constexpr int kVideo = 7;
+
+  ResumeTest() {
+    runtime.SetService(positions);
+    banner = &area->CreateChild("ResumeBanner");
+    controller->resumeBanner = banner;
+    controller->resumeText = &banner->AddComponent<ui::Text>();
+    banner->SetActive(false);
+  }
+
+  void OpenAndAwaitReady(int id = kVideo) {
+    controller->SetVideo(media.Url("video.mp4"), id);
+    ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  }
+
+  testing::TempDir dir;
+  std::shared_ptr<WatchPositions> positions =
+      std::make_shared<WatchPositions>(dir / WatchPositions::kFileName, nullptr);
+  engine::Element* banner = nullptr;
+};
+
+TEST_F(ResumeTest, AVideoInProgressStartsAtItsPositionOnceReadyWithTheBannerForFiveSeconds) {
+  positions->Save(kVideo, 8500, 20000);
+  controller->SetVideo(media.Url("video.mp4"), kVideo);
+  EXPECT_EQ(Elapsed(), "00:00") << "loading shows the start";
+  EXPECT_FALSE(banner->activeSelf());
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  // At ready, before any frame plays.
+  EXPECT_EQ(player->position(), 8500);
+  EXPECT_EQ(Elapsed(), "00:08");
+  EXPECT_NEAR(controller->bar->value(), 8500.0f / static_cast<float>(controller->videoTime()), 1e-4f);
+  EXPECT_FLOAT_EQ(controller->bar->value(), controller->currentSeekPercent());
+  EXPECT_EQ(player->seekCount(), 1) << "the bar's own move does not seek again";
+  EXPECT_TRUE(banner->activeSelf());
+  EXPECT_EQ(controller->resumeText->text(), "Continuando desde 00:08");
+
+  // The banner's time is the frame loop's: still up just before five seconds, gone after.
+  runtime.Step(4.9f);
+  EXPECT_TRUE(banner->activeSelf());
+  runtime.Step(0.2f);
+  EXPECT_FALSE(banner->activeSelf());
+
+  controller->Play();
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return Elapsed() >= "00:09"; }));
+  EXPECT_LT(Elapsed(), "00:13") << "playback goes on from the saved position";
+}
+
+TEST_F(ResumeTest, StartOverGoesBackToTheStartAndHidesTheBanner) {
+  positions->Save(kVideo, 8500, 20000);
+  OpenAndAwaitReady();
+  ASSERT_TRUE(banner->activeSelf());
+  controller->StartOver();
+  EXPECT_EQ(player->position(), 0);
+  EXPECT_EQ(Elapsed(), "00:00");
+  EXPECT_EQ(controller->bar->value(), 0);
+  EXPECT_FALSE(banner->activeSelf());
+  runtime.Step(6.0f);
+  EXPECT_FALSE(banner->activeSelf());
+  // Left at once: the start is what is remembered.
+  controller->Pause();
+  EXPECT_EQ(positions->StartPosition(kVideo), 0);
+}
+
+TEST_F(ResumeTest, OnlyACatalogueVideoInProgressIsResumed) {
+  const struct {
+    const char* what;
+    int id;
+    int saved;  // of 20 s
+  } cases[] = {
+      {"watched past 95 %", kVideo, 19500},
+      {"barely begun", kVideo, 900},
+      {"never watched", 8, -1},
+      {"a live channel", -4, 8000},
+      {"no id", -1, 8000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    positions = std::make_shared<WatchPositions>(dir / (std::to_string(c.id) + c.what), nullptr);
+    runtime.SetService(positions);
+    if (c.saved >= 0) positions->Save(c.id, c.saved, 20000);
+    controller->SetVideo(media.Url("video.mp4"), c.id);
+    ASSERT_TRUE(AwaitState(VideoState::Perpared));
+    EXPECT_EQ(player->position(), 0);
+    EXPECT_EQ(Elapsed(), "00:00");
+    EXPECT_FALSE(banner->activeSelf());
+  }
+  // A live channel's position is never saved either.
+  controller->Play();
+  RunFramesFor(runtime, 300ms);
+  controller->Pause();
+  EXPECT_TRUE(positions->entries().empty());
+}
+
+TEST_F(ResumeTest, ThePositionIsSavedOnPauseWhilePlayingOnLeavingAndAtTheEnd) {
+  OpenAndAwaitReady();
+  controller->Pause();
+  EXPECT_FALSE(positions->Find(kVideo)) << "nothing played: nothing saved";
+
+  controller->Play();
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->position() >= 1500; }));
+  controller->Pause();
+  const auto paused = positions->Find(kVideo);
+  ASSERT_TRUE(paused);
+  EXPECT_EQ(paused->position, player->position());
+  EXPECT_EQ(paused->duration, controller->videoTime());
+
+  // Every ten seconds of the frame loop's time while playing.
+  controller->Play();
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->position() >= paused->position + 1000; }));
+  EXPECT_EQ(positions->Find(kVideo)->position, paused->position) << "not yet ten seconds";
+  runtime.Step(10.0f);
+  EXPECT_GE(positions->Find(kVideo)->position, paused->position + 1000);
+
+  // The app's shutdown path, while it plays; once the player has stopped there is nothing to save.
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->position() >= positions->Find(kVideo)->position + 500; }));
+  controller->SavePosition();
+  const int last = positions->Find(kVideo)->position;
+  EXPECT_GE(last, paused->position + 1500);
+  player->Stop();
+  controller->SavePosition();
+  EXPECT_EQ(positions->Find(kVideo)->position, last);
+  controller->SetVideo(media.Url("video.mp4"), kVideo);
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+  EXPECT_EQ(player->position(), last);
+  controller->Play();
+
+  // Another video opened in its place saves the first one's last position before it loads.
+  controller->bar->SetValue(0.5f);
+  controller->SetVideo(media.Url("video.mp4"), 9);
+  EXPECT_EQ(positions->Find(kVideo)->position, controller->videoTime() / 2);
+  ASSERT_TRUE(AwaitState(VideoState::Perpared));
+
+  // The end is saved as the whole duration: watched.
+  controller->Play();
+  controller->bar->SetValue(0.97f);
+  ASSERT_TRUE(AwaitState(VideoState::Ended));
+  EXPECT_EQ(positions->Find(9)->position, controller->videoTime());
+  EXPECT_EQ(positions->StartPosition(9), 0);
+  EXPECT_EQ(positions->entries().front().videoId, 9) << "most recent first";
 }
 
 TEST(TimeBarTest, ResetAndSetVideoTimeWriteTheirTextsAndPlayingClearsBothEveryFrame) {

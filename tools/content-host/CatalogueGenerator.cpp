@@ -31,12 +31,36 @@ constexpr std::array<CategorySeed, 9> kCategories = {{
     {"59288", "Documentales"},
 }};
 
-constexpr std::array<std::string_view, 12> kOpenings = {
-    "El viaje", "La noche", "Los secretos", "La ciudad", "El último verano", "Historias",
-    "El regreso", "La receta", "El partido", "Canciones", "La huella", "Crónicas"};
-constexpr std::array<std::string_view, 12> kEndings = {
-    "de Madrid", "del mar", "en la montaña", "sin fin", "de medianoche", "perdidos",
-    "al amanecer", "de la abuela", "en directo", "para todos", "del barrio", "de invierno"};
+// A title's opening words, with the gender and number that the words after them agree with.
+enum class Agreement { MasculineSingular, FeminineSingular, MasculinePlural, FemininePlural };
+struct Opening {
+  std::string_view words;
+  Agreement agreement;
+};
+constexpr std::array<Opening, 12> kOpenings = {{
+    {"El viaje", Agreement::MasculineSingular},
+    {"La noche", Agreement::FeminineSingular},
+    {"Los secretos", Agreement::MasculinePlural},
+    {"La ciudad", Agreement::FeminineSingular},
+    {"El último verano", Agreement::MasculineSingular},
+    {"Historias", Agreement::FemininePlural},
+    {"El regreso", Agreement::MasculineSingular},
+    {"La receta", Agreement::FeminineSingular},
+    {"El partido", Agreement::MasculineSingular},
+    {"Canciones", Agreement::FemininePlural},
+    {"La huella", Agreement::FeminineSingular},
+    {"Crónicas", Agreement::FemininePlural},
+}};
+// A title's closing words in the four forms of Agreement's order; a phrase that does not
+// inflect has the same text in all four.
+using Ending = std::array<std::string_view, 4>;
+constexpr Ending Invariant(std::string_view words) { return {words, words, words, words}; }
+constexpr std::array<Ending, 12> kEndings = {{
+    Invariant("de Madrid"), Invariant("del mar"), Invariant("en la montaña"), Invariant("sin fin"),
+    Invariant("de medianoche"), {"perdido", "perdida", "perdidos", "perdidas"}, Invariant("al amanecer"),
+    Invariant("de la abuela"), Invariant("en directo"), {"olvidado", "olvidada", "olvidados", "olvidadas"},
+    Invariant("del barrio"), Invariant("de invierno"),
+}};
 constexpr std::array<std::string_view, 6> kDescriptions = {
     "Un relato inolvidable.", "Entrevista exclusiva.", "Lo mejor de la semana.",
     "Capítulo especial.", "Resumen y mejores momentos.", "Estreno en la plataforma."};
@@ -66,8 +90,9 @@ std::vector<std::string> Covers(const std::string& id, std::uint32_t kind) {
 CatalogueItem MakeItem(Random& random, const std::string& id, std::chrono::sys_seconds campaign, bool keepsMp4) {
   CatalogueItem item;
   item.id = id;
-  item.label = std::string(kOpenings[random.Below(kOpenings.size())]) + " " +
-               std::string(kEndings[random.Below(kEndings.size())]);
+  const Opening& opening = kOpenings[random.Below(kOpenings.size())];
+  const Ending& ending = kEndings[random.Below(kEndings.size())];
+  item.label = std::string(opening.words) + " " + std::string(ending[static_cast<std::size_t>(opening.agreement)]);
   if (random.Below(3) == 0) item.label += " (capítulo " + std::to_string(1 + random.Below(24)) + ")";
   item.description = std::string(kDescriptions[random.Below(kDescriptions.size())]);
   // About half the items changed after the campaign date, the others before it.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 
 #include "platform/engine/Event.h"
@@ -25,23 +24,14 @@ namespace vitrina {
 // query, so log lines show them only through net::RedactUrl. A failed request or a refused reply
 // is logged as one error line with the reason and the redacted address.
 //
-// Frame budget: a content reply is read into records on the worker pool while it arrives
-// (ContentFeed, MapContentItem); the UI thread only writes. A frame writes for at most
-// kWriteBudget: a category's writes that do not fit go on in the next frames, inside the same
-// transaction, and a category's writes end before the next category's begin (replies are written
-// in the order they were read). A request leaves `requests` only once its category is written
-// and saved, so the clean-up and commit, in a frame of their own, still come last. Every slice
-// checks the refresh number, so a rollback drops the writes still waiting, and a store failure
-// in a slice ends the refresh as that category's failure.
-// A refresh that changed nothing (no category deleted, no content list stored) ends its
-// transaction without clean-up or commit.
+// A content reply is read into records on the worker pool while it arrives (ContentFeed,
+// MapContentItem); the UI thread only writes, in slices within each frame's budget
+// (CatalogueWriter), in the order the replies were read. A store failure in a slice ends the
+// refresh as that category's failure. A refresh that changed nothing (no category deleted, no
+// content list stored) ends its transaction without clean-up or commit.
 //
-// The refresh's state belongs to the runtime: it lives in the current runtime's Refresher, which
-// goes with the runtime, so a runtime that ends during a refresh takes the refresh, its pending
-// requests and its subscribers with it, and the next one starts as the process did (no refresh
-// running, OnRefreshCompleted with only its first subscriber, `force` off). This class is its
-// static face: its operation and its members act on the current runtime's refresher, made on
-// first use.
+// The refresh's state belongs to the runtime (see Refresher). This class is its static face: its
+// operation and its members act on the current runtime's refresher, made on first use.
 // UI thread only, while a runtime exists; the HTTP client delivers every completion there, one at
 // a time. With no runtime, the members read as a new runtime's would (not fetching, `force` off,
 // only the first subscriber); setting `force`, subscribing and raising throw std::logic_error,
@@ -55,12 +45,6 @@ class API {
   static constexpr const char* CMPID = "2779";
   static constexpr const char* LNG = "ES";
   static constexpr const char* CTY = "ES";
-
-  // The UI-thread time a frame may spend on the refresh's writes. It stays well under the
-  // scheduler's time slice (Linux gives a fair thread 3 ms at a time on 8 cores or more): a step
-  // that runs past its slice while a busy thread shares its core is preempted for that thread's
-  // whole slice, which measured 3 to 10 ms on top of the step.
-  static constexpr std::chrono::microseconds kWriteBudget{2000};
 
   // Paths and queries of the two requests, after the content host address. Each placeholder is
   // replaced, every occurrence, in the order [API_KEY], [API_SECRET], [CMPID], [LNG], [CTY] and

@@ -4,15 +4,14 @@
 #include <any>
 #include <charconv>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
 
 #include "account/PlayerData.h"
+#include "catalogue/store/SQLManager.h"
 #include "catalogue/wire/ContentFeed.h"
 #include "catalogue/wire/ContentMapping.h"
-#include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/WorkerPool.h"
@@ -72,7 +71,9 @@ std::string NoReply(const net::HttpRequest& request) {
 
 const std::vector<std::string> Refresher::rubricWhiteList = {"59281", "59251", "59227", "59219", "59269", "59215"};
 
-Refresher::Refresher(engine::Runtime& runtime) : runtime_(runtime) {
+Refresher::Refresher(engine::Runtime& runtime)
+    : runtime_(runtime),
+      writer_(std::make_shared<CatalogueWriter>(runtime, static_cast<CatalogueWriter::Listener&>(*this))) {
   // Once stored, the setting is not written again: each write syncs the preference file to disk.
   on_refresh_completed_.Subscribe([](bool) {
     if (!PlayerData::LoadedData()) PlayerData::SetLoadedData(true);
@@ -102,10 +103,6 @@ void Refresher::ClearAll() {
   requests_.clear();
   rubs_.clear();
   force_ = false;
-  writes_.clear();
-  changed_ = false;
-  clean_up_ = CleanUp::Pairs;
-  clean_up_after_ = std::numeric_limits<std::int64_t>::min();
 }
 
 std::string Refresher::ContentAddress(std::string_view path) const {
@@ -162,6 +159,7 @@ void Refresher::Refresh() {
   ClearAll();
   fetching_ = true;
   const std::uint64_t refresh = ++refresh_number_;
+  writer_->Begin(refresh);
   try {
     SQLManager::Store().BeginTransaction();
     const std::string address = ContentAddress(API::rubricsURL);
@@ -191,20 +189,15 @@ void Refresher::Refresh() {
 }
 
 bool Refresher::PostponeIfFrameTaken(std::function<void(Refresher&)> step) {
-  const long long frame = runtime_.time().frameCount();
-  if (busy_frame_ == frame) {
-    PostWhileAlive(std::move(step));
-    return true;
-  }
-  busy_frame_ = frame;
-  busy_since_ = std::chrono::steady_clock::now();
-  return false;
+  if (writer_->TakeFrame()) return false;
+  PostWhileAlive(std::move(step));
+  return true;
 }
 
 void Refresher::DoNextRequest() {
   if (!requests_.empty()) return;
-  if (changed_ && clean_up_ != CleanUp::Done) {
-    CleanUpSlices();
+  if (writer_->cleanUpLeft()) {
+    writer_->CleanUp();
     return;
   }
   const std::uint64_t refresh = refresh_number_;
@@ -217,12 +210,12 @@ void Refresher::DoNextRequest() {
 void Refresher::Completed(bool success) {
   if (!fetching_) return;
   fetching_ = false;
-  writes_.clear();
-  if (success && !changed_) {
+  writer_->End();
+  if (success && !writer_->changed()) {
     // Nothing was written: the transaction ends as it began, with no clean-up and no commit.
     Abandon();
   } else if (success) {
-    // The clean-ups have run in slices before (CleanUpSlices).
+    // The clean-ups have run in slices before (CatalogueWriter::CleanUp).
     try {
       SQLManager::Store().Commit();
     } catch (const std::exception& failure) {
@@ -309,9 +302,9 @@ void Refresher::UpdateNormalRubrics() {
   // A store with no video and no link cannot hold an orphan, and what this refresh writes holds
   // none either (every link is written with its video and its category): the clean-ups would
   // walk every new row to delete nothing.
-  if (!VideoRubricPair::AnyVideoOrLink()) clean_up_ = CleanUp::Done;
+  if (!VideoRubricPair::AnyVideoOrLink()) writer_->SkipCleanUp();
   const std::vector<Rubric> deleted = GetDeletedRubrics(rubs_);
-  if (!deleted.empty()) changed_ = true;
+  if (!deleted.empty()) writer_->MarkChanged();
   Rubric::DeleteAll(deleted);
   for (const Rubric& rubric : GetUpdatedRubrics(rubs_)) RefreshVideos(rubric, TRubric::Normal);
   DoNextRequest();
@@ -380,160 +373,23 @@ void Refresher::OnContentListRead(std::uint64_t refresh, net::HttpRequest& reque
     Fail(what, request, failure.what());
     return;
   }
-  CategoryWrite write;
-  write.refresh = refresh;
-  write.request = request.shared_from_this();
-  write.r = r;
-  write.t = t;
-  write.songs = std::move(reply.songs);
-  writes_.push_back(std::move(write));
-  WriteSlices();
+  writer_->Write(request.shared_from_this(), r, t, std::move(reply.songs));
 }
 
-std::chrono::steady_clock::time_point Refresher::WriteDeadline() {
-  const long long frame = runtime_.time().frameCount();
-  last_slice_frame_ = frame;
-  if (busy_frame_ != frame) {
-    busy_frame_ = frame;
-    busy_since_ = std::chrono::steady_clock::now();
-  }
-  return busy_since_ + API::kWriteBudget;
-}
-
-void Refresher::WriteSlices() {
-  const std::uint64_t refresh = refresh_number_;
-  const auto deadline = WriteDeadline();
-  while (fetching_ && refresh == refresh_number_ && !writes_.empty()) {
-    CategoryWrite& write = writes_.front();
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ContinueNextFrame();
-      return;
-    }
-    try {
-      if (!WriteSome(write, deadline)) continue;
-    } catch (const std::exception& failure) {
-      Fail("the content list of category " + std::to_string(write.r.Id), *write.request, failure.what());
-      return;
-    }
-    // The category is written and saved: its request is done. Freeing a big category's records
-    // takes long, so a worker does it.
-    const std::shared_ptr<net::HttpRequest> done = std::move(write.request);
-    engine::WorkerPool::Of(runtime_).Post([rows = std::move(write.songs)]() mutable {
-      std::vector<Video>().swap(rows);
-      return engine::WorkerPool::Completion();
-    });
-    writes_.pop_front();
-    std::erase_if(requests_, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending == done; });
-    DoNextRequest();
-  }
-}
-
-void Refresher::ContinueNextFrame() {
-  const std::uint64_t refresh = refresh_number_;
-  if (slice_posted_for_ == refresh) return;
-  slice_posted_for_ = refresh;
-  PostWhileAlive([refresh](Refresher& self) {
-    if (self.slice_posted_for_ == refresh) self.slice_posted_for_ = 0;
-    if (!self.fetching_ || refresh != self.refresh_number_) return;
-    // Whichever slices are left by now: a later category's, or the clean-ups'.
-    if (!self.writes_.empty()) {
-      self.WriteSlices();
-    } else {
-      self.DoNextRequest();
-    }
-  });
-}
-
-void Refresher::CleanUpSlices() {
-  constexpr int kRowsPerStatement = 1024;
-  const auto deadline = WriteDeadline();
-  try {
-    while (clean_up_ != CleanUp::Done) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        ContinueNextFrame();
-        return;
-      }
-      const std::optional<std::int64_t> last =
-          clean_up_ == CleanUp::Pairs
-              ? VideoRubricPair::DeletePairsWithoutVideoOrRubric(clean_up_after_, kRowsPerStatement)
-              : VideoRubricPair::DeleteVideosWithoutRubric(clean_up_after_, kRowsPerStatement);
-      if (last) {
-        clean_up_after_ = *last;
-      } else {
-        clean_up_ = clean_up_ == CleanUp::Pairs ? CleanUp::Videos : CleanUp::Done;
-        clean_up_after_ = std::numeric_limits<std::int64_t>::min();
-      }
-    }
-  } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("API: the refreshed catalogue could not be committed: ") + failure.what());
-    Completed(false);
-    return;
-  }
+void Refresher::CategoryWritten(const std::shared_ptr<net::HttpRequest>& request) {
+  std::erase_if(requests_, [&](const std::shared_ptr<net::HttpRequest>& pending) { return pending == request; });
   DoNextRequest();
 }
 
-bool Refresher::WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline) {
-  constexpr int kStoredLinksPerRead = 512;
-  changed_ = true;
-  SQLManager& store = SQLManager::Store();
-  using Stage = CategoryWrite::Stage;
-  // Runs `row(i)` for rows from write.next until `count` or the deadline; true when all are done.
-  const auto rows = [&](std::size_t count, const auto& row) {
-    while (write.next < count) {
-      row(write.next++);
-      // A row may take long (pages read back into the cache): the clock is read after each.
-      if (std::chrono::steady_clock::now() >= deadline) break;
-    }
-    if (write.next < count) return false;
-    write.next = 0;
-    return true;
-  };
-  switch (write.stage) {
-    case Stage::StoredLinks: {
-      const std::vector<VideoRubricPair> stretch = VideoRubricPair::GetRubricPairs(write.r.Id, write.storedAfter, kStoredLinksPerRead);
-      write.stored.insert(write.stored.end(), stretch.begin(), stretch.end());
-      if (stretch.empty()) write.stage = write.stored.empty() ? Stage::Videos : Stage::Listed;
-      return false;
-    }
-    case Stage::Listed:
-      if (write.next == 0) write.listed.reserve(write.songs.size());
-      if (!rows(write.songs.size(), [&](std::size_t i) { write.listed.insert(write.songs[i].Id); })) return false;
-      write.stage = Stage::StaleLinks;
-      return false;
-    case Stage::StaleLinks:
-      if (!rows(write.stored.size(), [&](std::size_t i) {
-            if (!write.listed.contains(write.stored[i].VideoId)) VideoRubricPair::DeleteAll({write.stored[i]});
-          })) {
-        return false;
-      }
-      write.stored = {};
-      write.listed = {};
-      write.stage = Stage::Videos;
-      return false;
-    case Stage::Videos: {
-      // The "insert or replace" of SQLManager::InsertOrUpdate, through one statement a slice.
-      store::Database::Inserter<Video> insert(store.database(), "or replace");
-      if (!rows(write.songs.size(), [&](std::size_t i) { insert(write.songs[i]); })) return false;
-      write.stage = Stage::Links;
-      return false;
-    }
-    case Stage::Links: {
-      store::Database::Inserter<VideoRubricPair> insert(store.database(), "or replace");
-      if (!rows(write.songs.size(), [&](std::size_t i) {
-            const Video& song = write.songs[i];
-            if (!song.Pairs) throw std::invalid_argument("Video.SaveAll: video " + std::to_string(song.Id) + " has no Pairs");
-            for (const VideoRubricPair& pair : *song.Pairs) insert(pair);
-          })) {
-        return false;
-      }
-      write.stage = Stage::Category;
-      return false;
-    }
-    case Stage::Category:
-      if (write.t == TRubric::Normal) write.r.Save();
-      return true;
-  }
-  return true;
+void Refresher::CategoryFailed(const Rubric& r, net::HttpRequest& request, std::string_view reason) {
+  Fail("the content list of category " + std::to_string(r.Id), request, reason);
+}
+
+void Refresher::CleanedUp() { DoNextRequest(); }
+
+void Refresher::CleanUpFailed(std::string_view reason) {
+  engine::Log::Error("API: the refreshed catalogue could not be committed: " + std::string(reason));
+  Completed(false);
 }
 
 std::vector<Video> Refresher::GetVideos(const VideoApiResponse& json, TRubric /*t: no effect*/, const Rubric& r) {

@@ -2,23 +2,21 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "catalogue/refresh/API.h"
-#include "catalogue/wire/ContentReplyReader.h"
+#include "catalogue/refresh/CatalogueWriter.h"
 #include "catalogue/store/Rubric.h"
-#include "catalogue/wire/RubricApiResponse.h"
 #include "catalogue/store/Video.h"
-#include "catalogue/wire/VideoApiResponse.h"
 #include "catalogue/store/VideoRubricPair.h"
+#include "catalogue/wire/ContentReplyReader.h"
+#include "catalogue/wire/RubricApiResponse.h"
+#include "catalogue/wire/VideoApiResponse.h"
 #include "platform/engine/Event.h"
 
 namespace vitrina {
@@ -42,8 +40,9 @@ class HttpResponse;
 // its first subscriber, `force` off. Completions of requests, worker tasks and posted steps hold
 // the refresher weakly and do nothing once it is gone, or once their refresh has ended.
 // UI thread only, while its runtime exists; the HTTP client and the worker pool deliver every
-// completion there, one at a time, in the frame loop.
-class Refresher : public std::enable_shared_from_this<Refresher> {
+// completion there, one at a time, in the frame loop. Its writes to the store go through its
+// CatalogueWriter, in budgeted slices.
+class Refresher : public std::enable_shared_from_this<Refresher>, private CatalogueWriter::Listener {
  public:
   using TRubric = API::TRubric;
 
@@ -71,32 +70,22 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
   // with false.
   void Refresh();
 
-  // The frame (FrameTime::frameCount) that last ran a slice of the refresh's store work, a
-  // category's writes or the clean-ups; -1 before the first. For the benchmarks' figures.
-  long long lastSliceFrame() const { return last_slice_frame_; }
+  // The refresh's writes to the store, and the knob of their frame budget.
+  CatalogueWriter& writer() { return *writer_; }
+  const CatalogueWriter& writer() const { return *writer_; }
+
+  // The videos of a content list reply for category `r`, mapped as the content list reader maps
+  // them (MapContentItem: items that do not map are skipped, the others keep their place in the
+  // list). `t` has no effect.
+  std::vector<Video> GetVideos(const VideoApiResponse& json, TRubric t, const Rubric& r);
+  // The category's stored links whose video is not in `songs`, in stored order, in one read. The
+  // writer finds the same links in budgeted stages instead.
+  std::vector<VideoRubricPair> GetDeletedPairsFromRubric(std::int32_t rubricId, const std::vector<Video>& songs);
+  // The elements of `videos` new in the category or newer than the stored copy (all of them
+  // when `force` is set). The content list handler stores every video and does not call it.
+  std::vector<Video> GetUpdatedVideosFromRubric(std::int32_t rubricId, const std::vector<Video>& videos);
 
  private:
-  // One category's writes, done in slices by WriteSlices, in this order: the stale links, the
-  // videos, their links, then the category record (which also ends the category's request).
-  // The stale links are found in stages too: the category's stored links are read in stretches
-  // (StoredLinks), the listed ids gathered (Listed), and each stored link whose video is not
-  // listed deleted in stored order (StaleLinks).
-  struct CategoryWrite {
-    enum class Stage { StoredLinks, Listed, StaleLinks, Videos, Links, Category };
-    std::uint64_t refresh = 0;
-    std::shared_ptr<net::HttpRequest> request;
-    Rubric r;
-    TRubric t = TRubric::Normal;
-    std::vector<Video> songs;
-    VideoRubricPair::RubricPairsCursor storedAfter;
-    std::vector<VideoRubricPair> stored;
-    std::unordered_set<std::int32_t> listed;
-    Stage stage = Stage::StoredLinks;
-    std::size_t next = 0;  // the next row of the stage
-  };
-  // The clean-ups of a refresh that changed the store, run in slices once nothing is pending.
-  enum class CleanUp { Pairs, Videos, Done };
-
   // The category ids the app shows, as decimal text.
   static const std::vector<std::string> rubricWhiteList;
 
@@ -115,30 +104,17 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
   // whose body went to `feed`.
   void OnContentListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response,
                              const Rubric& r, TRubric t, const std::shared_ptr<ContentFeed>& feed);
-  // The content list of category `r`, read by its feed, in a later frame than its completion.
+  // The content list of category `r`, read by its feed, in a later frame than its completion:
+  // handed to the writer.
   void OnContentListRead(std::uint64_t refresh, net::HttpRequest& request, ContentReply& reply, const Rubric& r,
                          TRubric t);
-  // Runs the queued category writes until this frame's write budget is spent; what is left goes on
-  // in the next frame. A failure ends the refresh as a failed content list.
-  void WriteSlices();
-  // Writes rows of the front category until `deadline`; true once the category is written.
-  bool WriteSome(CategoryWrite& write, std::chrono::steady_clock::time_point deadline);
-  // The clean-ups of a successful refresh, in stretches until this frame's write budget is spent,
-  // going on in the next frames; then the end of the refresh. A failure fails the refresh.
-  void CleanUpSlices();
-  // Goes on with the refresh's slices in a later frame (the writes left, else the clean-ups),
-  // unless that is posted already.
-  void ContinueNextFrame();
-  // The end of this frame's write budget, the budget starting with the frame's first write.
-  std::chrono::steady_clock::time_point WriteDeadline();
 
-  std::vector<Video> GetVideos(const VideoApiResponse& json, TRubric t, const Rubric& r);
-  // The category's stored links whose video is not in `songs`, in stored order, in one read. The
-  // content writes find the same links in budgeted stages instead (CategoryWrite).
-  std::vector<VideoRubricPair> GetDeletedPairsFromRubric(std::int32_t rubricId, const std::vector<Video>& songs);
-  // The elements of `videos` new in the category or newer than the stored copy (all of them
-  // when `force` is set). The content list handler stores every video and does not call it.
-  std::vector<Video> GetUpdatedVideosFromRubric(std::int32_t rubricId, const std::vector<Video>& videos);
+  // CatalogueWriter::Listener: a written category ends its request and the refresh goes on; a
+  // store failure fails the refresh.
+  void CategoryWritten(const std::shared_ptr<net::HttpRequest>& request) override;
+  void CategoryFailed(const Rubric& r, net::HttpRequest& request, std::string_view reason) override;
+  void CleanedUp() override;
+  void CleanUpFailed(std::string_view reason) override;
 
   // The address template `path` after the content host address, with the key, secret, campaign,
   // language and country put in. Empty, with an error line naming the key, when a setting is
@@ -152,7 +128,7 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
   void Fail(std::string_view what, const net::HttpRequest& request, std::string_view reason);
   // The runtime's HTTP client. Throws std::runtime_error when none is registered.
   net::HttpClient& Client() const;
-  // True when the current frame has already run a category's writes or the end of the refresh:
+  // True when the current frame has already run a slice of the writer or the end of the refresh:
   // `step` is then posted to run in a later frame. Otherwise the frame is taken for the caller.
   bool PostponeIfFrameTaken(std::function<void(Refresher&)> step);
   // Posts `step` to run on the UI thread in a later frame, while this refresher exists.
@@ -175,22 +151,7 @@ class Refresher : public std::enable_shared_from_this<Refresher> {
   std::string songs_address_;
   // The overall limit of each request of the running refresh.
   std::chrono::milliseconds request_timeout_{0};
-  // The frame that has run a category's writes or the end of the refresh; -1 for none.
-  long long busy_frame_ = -1;
-  // When the writes of busy_frame_ began.
-  std::chrono::steady_clock::time_point busy_since_;
-  // See lastSliceFrame.
-  long long last_slice_frame_ = -1;
-  // The categories whose replies were accepted, in arrival order, waiting for their writes; the
-  // front one is being written.
-  std::deque<CategoryWrite> writes_;
-  // The refresh number for which a later frame's WriteSlices is posted; 0 for none.
-  std::uint64_t slice_posted_for_ = 0;
-  // The running refresh has changed the store (a category deleted, a content list being stored).
-  bool changed_ = false;
-  // The clean-up running and the key its next stretch starts after.
-  CleanUp clean_up_ = CleanUp::Pairs;
-  std::int64_t clean_up_after_ = std::numeric_limits<std::int64_t>::min();
+  std::shared_ptr<CatalogueWriter> writer_;
 };
 
 }  // namespace vitrina

@@ -58,6 +58,14 @@ class SQLManager : public engine::Component {
     database().Insert(o, "or replace");
   }
 
+  // For a run of thousands of InsertOrUpdate of one record type: each call of the returned
+  // inserter runs the same "insert or replace" through one statement held while the inserter
+  // lives (see store::Database::Inserter). Meanwhile InsertOrUpdate of `Record` must not run.
+  template <store::Mapped Record>
+  store::Database::Inserter<Record> BulkInsertOrUpdate() {
+    return store::Database::Inserter<Record>(database(), "or replace");
+  }
+
   // InsertOrUpdate of each element in order, with no transaction of its own; the first failure
   // stops the loop and reaches the caller.
   template <std::ranges::input_range Records>

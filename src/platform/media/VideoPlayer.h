@@ -69,6 +69,8 @@ class VideoPlayer : public engine::Component {
   int position() const { return position_ms_; }
   int duration() const { return duration_ms_; }
   bool paused() const { return paused_; }
+  // Nothing is loaded: before the first Load, and from Stop (or disabling) to the next Load.
+  bool stopped() const { return stopped_; }
   // Display size of the video (0 × 0 before one is known).
   int videoWidth() const { return video_width_; }
   int videoHeight() const { return video_height_; }

@@ -23,6 +23,7 @@ class ListCell : public engine::Component {
   friend class CellTemplate;
 
   int dataIndex_ = -1;
+  int lastDataIndex_ = -1;  // the index shown before it waits for reuse: GetCell hands it out for that one first
   const CellTemplate* template_ = nullptr;
 };
 

@@ -134,6 +134,15 @@ void RecyclingListView::ReloadData() {
 
 ListCell& RecyclingListView::GetCell(const CellTemplate& cellTemplate) {
   auto& waiting = waiting_[&cellTemplate];
+  std::erase_if(waiting, [](const engine::WeakRef<ListCell>& cell) { return cell.Get() == nullptr; });
+  const auto same = std::find_if(waiting.begin(), waiting.end(), [this](const engine::WeakRef<ListCell>& cell) {
+    return askedIndex_ >= 0 && cell.Get()->lastDataIndex_ == askedIndex_;
+  });
+  if (same != waiting.end()) {
+    ListCell* cell = same->Get();
+    waiting.erase(same);
+    return *cell;
+  }
   while (!waiting.empty()) {
     ListCell* cell = waiting.back().Get();
     waiting.pop_back();
@@ -173,6 +182,7 @@ void RecyclingListView::Place(ListCell& cell, int dataIndex) {
 }
 
 void RecyclingListView::Recycle(ListCell& cell) {
+  cell.lastDataIndex_ = cell.dataIndex_;
   cell.dataIndex_ = -1;
   cell.element().SetActive(false);
   if (cell.template_ != nullptr) {
@@ -209,7 +219,9 @@ void RecyclingListView::RefreshShownCells() {
   }
   for (int i = lo; i <= hi && source != nullptr; ++i) {
     if (shown_.count(i) > 0) continue;
+    askedIndex_ = i;
     ListCell& cell = source->CellFor(*this, i);
+    askedIndex_ = -1;
     Place(cell, i);
     shown_[i] = &cell;
   }

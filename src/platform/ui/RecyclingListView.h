@@ -49,7 +49,9 @@ class RecyclingListView : public ScrollView {
   void SetDataSource(ListDataSource* source);
 
   // Reads the data source again, hides every cell, returns the scroll position to 0 and shows
-  // the cells there. Without a data source the list is empty.
+  // the cells there, each index in the cell that showed it before where there was one (so a
+  // cell showing the same data again keeps what it has loaded). Without a data source the list
+  // is empty.
   void ReloadData();
   // Puts the cell at `dataIndex` (clamped to the list) at the viewport's start at once, or as
   // near as the end of the list allows.
@@ -66,8 +68,9 @@ class RecyclingListView : public ScrollView {
   // Where the cell at `dataIndex` starts along the content.
   float CellStart(int dataIndex) const;
 
-  // A hidden cell of `cellTemplate` waiting for reuse, or a new one. Call it from
-  // ListDataSource::CellFor.
+  // A hidden cell of `cellTemplate` waiting for reuse, or a new one. Called from
+  // ListDataSource::CellFor, it hands out first the waiting cell that last showed the index asked
+  // for, if any.
   ListCell& GetCell(const CellTemplate& cellTemplate);
 
   // The number of cells as of the last reload.
@@ -102,6 +105,7 @@ class RecyclingListView : public ScrollView {
   bool dataSourceIsComponent_ = false;
   bool reloadPending_ = false;
   bool refreshing_ = false;
+  int askedIndex_ = -1;  // the index whose cell the data source is asked for, -1 outside RefreshShownCells
   std::vector<float> sizes_;
   std::vector<double> starts_;  // starts_[i]: where cell i begins; starts_[n]: the end of the last cell
   std::map<int, engine::WeakRef<ListCell>> shown_;

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "account/PlayerData.h"
-#include "catalogue/refresh/API.h"
 #include "catalogue/bootstrap/BBDD.h"
+#include "catalogue/refresh/API.h"
+#include "catalogue/refresh/CatalogueWriter.h"
 #include "catalogue/store/Rubric.h"
 #include "catalogue/store/SQLManager.h"
 #include "catalogue/store/Video.h"
@@ -160,6 +161,12 @@ class RefreshTest : public ::testing::Test {
   }
 
   SQLManager& Store() { return *BBDD::Instance(); }
+
+  // A driven clock for the refresh's writer: each reading is `step` after the one before, so a
+  // frame's budget holds the same number of rows whatever the build's speed and the machine's load.
+  static CatalogueWriter::Clock DrivenClock(std::chrono::microseconds step) {
+    return [now = std::chrono::steady_clock::time_point{}, step]() mutable { return now += step; };
+  }
 
   // Every row of the three tables, in a fixed order.
   std::vector<std::string> Dump() {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +10,7 @@
 
 #include "RefreshFixture.h"
 #include "support/FileContents.h"
+#include "support/QuietProcess.h"
 
 namespace vitrina {
 namespace {
@@ -31,20 +28,10 @@ class RefreshKillTest : public RefreshTest {
     runtime.reset();
     const std::string program = std::string(VITRINA_BINARY_DIR) + "/app/vitrina";
     const std::string folder = dir.path().string();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      execl(program.c_str(), program.c_str(), "--headless", "--data-dir", folder.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    testing::QuietProcess app(program, {"--headless", "--data-dir", folder});
+    ASSERT_TRUE(app.started());
     std::this_thread::sleep_for(delay);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(app.Kill());
   }
 
   // The stored catalogue as a later start finds it (without starting a refresh).

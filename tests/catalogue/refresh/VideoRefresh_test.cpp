@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <boost/json.hpp>
+
 #include "RefreshFixture.h"
+#include "catalogue/refresh/Refresher.h"
+#include "platform/net/JsonMapping.h"
 #include "host-common/Fault.h"
 
 namespace vitrina {
@@ -177,6 +181,7 @@ TEST_F(VideoRefreshTest, BigCategoriesAreWrittenInSlicesOneCategoryAfterTheOther
   });
   const std::map<std::int32_t, int> expected = {{59281, kItems + 3}, {59251, kItems + 2}, {59227, 1}};
   NewRuntime();
+  Refresher::Of(*runtime).writer().SetClock(DrivenClock(std::chrono::microseconds(100)));
   LoadScreen();
   int frames_with_partial_writes = 0;
   int frames = 0;
@@ -211,6 +216,78 @@ TEST_F(VideoRefreshTest, BigCategoriesAreWrittenInSlicesOneCategoryAfterTheOther
   EXPECT_EQ(Video::GetAll().size(), static_cast<std::size_t>(kItems + 3));
   EXPECT_EQ(VideoRubricPair::GetAll().size(), static_cast<std::size_t>(kItems + 3));
   EXPECT_EQ(VideoIds(59251).size(), static_cast<std::size_t>(kItems + 2));
+}
+
+// The writer's budget is asked once a frame for the frame's share: a frame given no time writes
+// nothing, and the writes go on once the frames are given time again.
+TEST_F(VideoRefreshTest, EachFrameWritesOnlyWithinTheShareTheBudgetGivesIt) {
+  host.EditCatalogue([](contenthost::Catalogue& c) {
+    for (int i = 0; i < 200; ++i) c.AddItem("59281", Item(std::to_string(100000 + i)));
+  });
+  NewRuntime();
+  CatalogueWriter& writer = Refresher::Of(*runtime).writer();
+  writer.SetClock(DrivenClock(std::chrono::microseconds(100)));
+  std::chrono::microseconds share{0};
+  int asked = 0;
+  writer.SetBudget([&] {
+    ++asked;
+    return share;
+  });
+  LoadScreen();
+  for (int frames = 0; writer.lastSliceFrame() < 0 && frames < 100000; ++frames) {
+    runtime->mainThread().WaitForPost(std::chrono::milliseconds(20));
+    runtime->Step();
+  }
+  ASSERT_GE(writer.lastSliceFrame(), 0) << "no content list reached the writer";
+  const int askedBefore = asked;
+  for (int i = 0; i < 20; ++i) {
+    runtime->mainThread().WaitForPost(std::chrono::milliseconds(20));
+    runtime->Step();
+    EXPECT_EQ(writer.lastSliceFrame(), runtime->time().frameCount()) << "the writes were not tried every frame";
+  }
+  EXPECT_EQ(asked - askedBefore, 20);
+  EXPECT_TRUE(VideoRubricPair::GetAll().empty());
+  EXPECT_TRUE(Rubric::GetAll().empty());
+  EXPECT_TRUE(API::fetching);
+
+  share = std::chrono::microseconds(1000);
+  WaitForRefresh();
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(VideoIds(59281).size(), static_cast<std::size_t>(203));
+}
+
+// The refresh's own operations on a content list and the store: the list's videos as the reader
+// maps them, the stored links the list drops, and the videos new or newer than the stored copy.
+TEST_F(VideoRefreshTest, TheListOperationsCompareAContentListWithTheStoredCategory) {
+  Launch();
+  contenthost::Catalogue catalogue = SmallCatalogue();
+  catalogue.RemoveItem("59281", "1003");
+  catalogue.AddItem("59281", Item("1004"), 0);
+  catalogue.AddItem("59281", Item("1005", 2), 1);  // too few versions: skipped
+  catalogue.AddItem("59281", Item("1001", 4, std::nullopt, "2024-05-01 10:00:00"));  // newer, moved last
+  const auto reply =
+      net::FromJson<VideoApiResponse>(boost::json::serialize(catalogue.ContentListReply("59281", host.address())));
+  Refresher& refresher = Refresher::Of(*runtime);
+  const std::vector<Video> videos = refresher.GetVideos(reply, API::TRubric::Normal, *Rubric::Get(59281));
+  std::vector<std::string> listed;
+  for (const Video& v : videos) {
+    listed.push_back(std::to_string(v.Id) + "@" + std::to_string(v.Pairs->at(0).RubricId) + ":" +
+                     std::to_string(v.Pairs->at(0).Order));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"1004@59281:0", "1002@59281:2", "1001@59281:3"}));
+
+  std::vector<std::int32_t> dropped;
+  for (const VideoRubricPair& p : refresher.GetDeletedPairsFromRubric(59281, videos)) dropped.push_back(p.VideoId);
+  EXPECT_EQ(dropped, std::vector<std::int32_t>{1003});
+
+  const auto ids = [](const std::vector<Video>& list) {
+    std::vector<std::int32_t> out;
+    for (const Video& v : list) out.push_back(v.Id);
+    return out;
+  };
+  EXPECT_EQ(ids(refresher.GetUpdatedVideosFromRubric(59281, videos)), (std::vector<std::int32_t>{1004, 1001}));
+  API::force = true;
+  EXPECT_EQ(ids(refresher.GetUpdatedVideosFromRubric(59281, videos)), (std::vector<std::int32_t>{1004, 1002, 1001}));
 }
 
 // Every way a content list can fail ends the refresh once with false and undoes every write of

@@ -199,6 +199,19 @@ TEST_F(RecyclingListViewTest, ReloadReturnsToTheTopAndNoCellBeyondTheDataIsAsked
   EXPECT_EQ(list->shownCellCount(), 0);
 }
 
+// A reload at the top keeps every shown index in the cell that showed it, so a cell shown again
+// for the same data loads nothing anew (handing the waiting cells out last first swapped them).
+TEST_F(RecyclingListViewTest, AReloadGivesEachShownIndexTheCellThatShowedIt) {
+  Load(Same(40, 80));
+  std::vector<const ListCell*> before;
+  for (int i = 0; i < list->shownCellCount(); ++i) before.push_back(list->ShownCell(i));
+  ASSERT_EQ(before.size(), 6u);
+  list->ReloadData();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(list->ShownCell(i), before[static_cast<std::size_t>(i)]) << "cell " << i;
+  ExpectCellsInPlace();
+  EXPECT_EQ(rows.built, 6);
+}
+
 TEST_F(RecyclingListViewTest, AListOnAHiddenElementCanBeFilledAndPositionedBeforeItIsShown) {
   rows.sizes = Same(50, 80);
   runtime.screen().Load([&](engine::Screen& s) {
