@@ -23,20 +23,7 @@ class PlayerScreenTest : public testing::AppScreensTest {
                          [](const std::string&) { return std::vector<std::string>(3, "/media/video.mp4"); },
                          [](const std::string& id) { return "/grey/800x452/" + id + ".jpg"; }),
                      testing::MediaHostSettings());
-    std::string table = "{\"groups\": [";
-    const std::vector<int> sizes = {5, 5, 9, 3, 8, 5};
-    for (std::size_t g = 0; g < sizes.size(); ++g) {
-      table += g > 0 ? ", [" : "[";
-      for (int c = 0; c < sizes[g]; ++c) {
-        const std::string n = std::to_string(g) + "-" + std::to_string(c);
-        table += (c > 0 ? ", " : "") + std::string("{\"name\": \"Canal ") + n + "\", \"url\": \"" + host->address() +
-                 "/media/live.m3u8?service_id=1&credits=1&source=" + n + "\", \"image\": \"" + host->address() +
-                 "/covers/grey/400x226/" + std::to_string(g) + std::to_string(c) + ".jpg\"}";
-      }
-      table += "]";
-    }
-    testing::WriteFile(dir / "channels.json", table + "]}");
-    WriteSettings({{"channels_file", (dir / "channels.json").string()}});
+    WriteLiveChannels();
   }
 
   int Run(const std::string& script) { return AppScreensTest::Run(script, 6000); }
