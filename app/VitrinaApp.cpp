@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string.h>
 
 #include "AppScreens.h"
 #include "BootstrapScreen.h"
@@ -34,6 +35,7 @@
 #include "platform/os/Browser.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/DataFolderLock.h"
+#include "platform/os/StopSignals.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/CredentialStore.h"
@@ -101,11 +103,16 @@ class DesktopOpener {
 int RunVitrina(const std::vector<std::string>& args) {
   using engine::Log;
   using Clock = std::chrono::steady_clock;
+  // First, so that it is the last to go: SIGINT, SIGTERM and SIGHUP end the frame loop at its
+  // next step (the handler wakes the loop's wait), and the run ends the way it ends otherwise,
+  // with 128 + the signal's number.
+  const os::StopSignals stop_signals(&engine::LoopWaker::WakeCurrent);
   const Clock::time_point started = Clock::now();
   // --stats prints its line at every exit, a bad command line included.
   const bool stats = std::find(args.begin(), args.end(), "--stats") != args.end();
   RunFigures figures;
   const engine::Runtime* live = nullptr;
+  const render::Renderer* drawn = nullptr;
   net::HttpClient* client = nullptr;
   const auto finish = [&](int status) {
     if (!stats) return status;
@@ -113,7 +120,9 @@ int RunVitrina(const std::vector<std::string>& args) {
       figures.frames = live->stepTimes().steps;
       figures.firstStepMs += live->stepTimes().firstMs;
       figures.longestStepMs = live->stepTimes().longestAfterFirstMs;
+      figures.stepsAfterFirstMs = live->stepTimes().afterFirstMs;
     }
+    if (drawn != nullptr) figures.framesDrawn = drawn->framesDrawn();
     if (client != nullptr) figures.requests = client->sentCount();
     std::cout << figures.ToJson() << std::endl;
     return status;
@@ -227,12 +236,15 @@ int RunVitrina(const std::vector<std::string>& args) {
     render::Renderer::Options drawing;
     drawing.headless = options.headless;
     if (options.fontFile) drawing.fontPath = options.fontFile->string();
+    // The step figures then hold each drawn frame's GL work.
+    drawing.finishFrames = stats;
     std::string error;
     renderer = render::Renderer::Install(runtime, drawing, error);
     if (!renderer) {
       Log::Error(error);
       return finish(kExitStartFailure);
     }
+    drawn = renderer.get();
     ui::EventSystem::Install(runtime);
     // The video player draws its frames into the renderer's context.
     runtime.SetService<media::GlContext>(
@@ -247,7 +259,7 @@ int RunVitrina(const std::vector<std::string>& args) {
     const os::AppTask::Backend& previous;
     ~RestoreBackground() { os::AppTask::SetBackend(previous); }
   } restore_background{previous_background};
-  auto stop = [&] { return renderer && renderer->quitRequested(); };
+  auto stop = [&] { return os::StopSignals::received() != 0 || (renderer && renderer->quitRequested()); };
 
   // Subscribed before the screen loads: the start-up refresh begins in the store's start step
   // and may end inside it.
@@ -271,7 +283,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   figures.firstStepMs = std::chrono::duration<double, std::milli>(Clock::now() - loading).count();
   std::unique_ptr<ui::ScriptDriver> driver;
   if (script) driver = std::make_unique<ui::ScriptDriver>(runtime, std::move(*script), [&refreshed] { return refreshed; });
-  if (driver || !(options.untilRefreshed && refreshed)) {
+  if (!stop() && (driver || !(options.untilRefreshed && refreshed))) {
     runtime.RunRealtime(
         [&] { return (driver && driver->finished()) || (options.untilRefreshed && refreshed.has_value()) || stop(); },
         options.frames);
@@ -279,6 +291,10 @@ int RunVitrina(const std::vector<std::string>& args) {
   API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(&refreshed));
   // The player stops as the screen goes: the position of what it plays is saved first.
   if (auto* player = runtime.screen().FindObjectOfType<VideoPlayerController>(true)) player->SavePosition();
+  if (const int signal = os::StopSignals::received()) {
+    Log::Info(std::string("stopped by ") + sigabbrev_np(signal));
+    return finish(os::StopSignals::ExitStatus(signal));
+  }
   if (!WriteScreenshot(renderer.get(), options)) return finish(kExitStartFailure);
   if (driver && driver->finished()) return finish(driver->exitStatus());
   if (options.gallery) return finish(0);

@@ -3,10 +3,12 @@
 #include <boost/json/basic_parser_impl.hpp>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "catalogue/wire/ContentMapping.h"
+#include "catalogue/wire/EscapeFailureWording.h"
 #include "platform/net/JsonMapping.h"
 
 namespace vitrina {
@@ -610,6 +612,8 @@ struct ContentReplyReader::Parser {
   boost::json::basic_parser<Handler> parser;
   std::size_t consumed = 0;
   bool failed = false;
+  // A failed escape split between pieces is worded as the whole text's parser words it.
+  EscapeFailureWording wording;
 };
 
 ContentReplyReader::ContentReplyReader(std::int32_t rubricId) : rubric_id_(rubricId), parser_(std::make_unique<Parser>(rubricId)) {}
@@ -618,13 +622,21 @@ ContentReplyReader::~ContentReplyReader() = default;
 
 void ContentReplyReader::Write(std::string_view bytes) {
   Parser& p = *parser_;
-  if (p.failed || bytes.empty()) return;
+  if (bytes.empty()) return;
+  if (p.failed) {
+    if (const std::optional<EscapeFailureWording::Failure> whole = p.wording.More(bytes.size())) {
+      p.parser.handler().reply.parseFailure = NotJson(whole->offset, whole->error);
+    }
+    return;
+  }
   boost::json::error_code error;
   const std::size_t used = p.parser.write_some(true, bytes.data(), bytes.size(), error);
   if (!error && used < bytes.size()) error = boost::json::error::extra_data;
+  p.wording.Saw(bytes.substr(0, used));
   if (error) {
     p.failed = true;
-    p.parser.handler().reply.parseFailure = NotJson(p.consumed + used, error);
+    const EscapeFailureWording::Failure whole = p.wording.Reword({p.consumed + used, error}, bytes.size() - used);
+    p.parser.handler().reply.parseFailure = NotJson(whole.offset, whole.error);
   }
   p.consumed += used;
 }
@@ -652,6 +664,7 @@ void ContentReplyReader::Reset() {
   parser_->parser.handler().Clear();
   parser_->consumed = 0;
   parser_->failed = false;
+  parser_->wording.Reset();
 }
 
 }  // namespace vitrina

@@ -31,7 +31,9 @@ struct ContentReply {
 // item to item: the memory it holds follows the videos kept, not the reply's text or a document
 // of it. Keys are read as net::FromJson reads VideoApiResponse: exact names, unknown keys ignored,
 // missing keys keep the defaults, the last of duplicate keys counts, a wrong type fails (when a
-// text has several, the one the record mapping would name), nesting capped at net::kMaxJsonDepth.
+// text has several, the one the record mapping would name), nesting capped at net::kMaxJsonDepth;
+// a text that is not JSON fails in the whole text's words, however the pieces split it (a \u
+// escape included: EscapeFailureWording).
 // Not thread-safe; any one thread at a time.
 class ContentReplyReader {
  public:

@@ -31,10 +31,14 @@ void AnimationSystem::QueueExit(Animator& animator, std::shared_ptr<const Contro
 
 void AnimationSystem::Step() {
   const float dt = runtime_.time().deltaTime();
+  bool moving = false;
   for (Animator* animator : runtime_.screen().FindObjectsOfType<Animator>()) {
-    if (animator->IsActiveAndEnabled()) animator->Advance(dt);
+    if (!animator->IsActiveAndEnabled()) continue;
+    animator->Advance(dt);
+    moving = moving || animator->NeedsFrames();
   }
   DeliverExits();
+  if (moving || !exits_.empty()) runtime_.pacer().RequestNextFrame();
 }
 
 void AnimationSystem::DeliverExits() {

@@ -186,6 +186,25 @@ int Animator::FindTransition(int layer) const {
   return -1;
 }
 
+bool Animator::NeedsFrames() const {
+  if (!controller_ || speed_ == 0) return false;
+  for (int layer = 0; layer < layerCount(); ++layer) {
+    const LayerState& r = layers_[static_cast<std::size_t>(layer)];
+    if (r.transition >= 0) return true;
+    const Controller::Layer& def = controller_->layers()[static_cast<std::size_t>(layer)];
+    const Controller::State& current = def.states[static_cast<std::size_t>(r.state)];
+    if (current.clip && (current.loop || (speed_ > 0 ? r.time < 1 : r.time > 0))) return true;
+    for (const Controller::Transition& t : def.transitions) {
+      const bool from = t.from == Controller::kAnyState ? (t.to != r.state || t.canTransitionToSelf) : t.from == r.state;
+      if (!from || !t.exitTime || r.time + kTimeEpsilon >= *t.exitTime) continue;
+      bool holds = true;
+      for (const auto& c : t.conditions) holds = holds && Holds(c);
+      if (holds) return true;
+    }
+  }
+  return false;
+}
+
 void Animator::BeginTransition(int layer, int transition) {
   LayerState& r = layers_[static_cast<std::size_t>(layer)];
   const auto& t = controller_->layers()[static_cast<std::size_t>(layer)].transitions[static_cast<std::size_t>(transition)];

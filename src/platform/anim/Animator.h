@@ -75,6 +75,10 @@ class Animator : public engine::Component {
 
   // Frame loop only (AnimationSystem): advances by `deltaTime` scaled seconds times `speed`.
   void Advance(float deltaTime);
+  // True while further advancing can change the pose or start a transition by time alone: a
+  // transition in progress, a clip still playing (or looping), or a transition whose conditions
+  // hold and which waits for its exit time. A parameter set later is seen in that frame's advance.
+  bool NeedsFrames() const;
 
  protected:
   void Awake() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,12 +43,18 @@ class Input {
   bool BackKeyUp() const { return back_key_up_; }
   const std::vector<PointerSample>& pointerSamples() const { return pointer_; }
   const std::vector<TextInputEvent>& textEvents() const { return text_; }
+  // True when this frame took any input (a pointer sample, the back key, text), or a pointer is
+  // held down.
+  bool active() const { return !pointer_.empty() || back_key_up_ || !text_.empty() || !held_.empty(); }
 
   // Frame loop only. With multi-touch off, samples of further touches (id 1 and up) are dropped.
   void BeginFrame(bool multi_touch_enabled) {
     pointer_.clear();
     for (const PointerSample& sample : queued_pointer_) {
-      if (multi_touch_enabled || sample.pointerId <= 0) pointer_.push_back(sample);
+      if (!multi_touch_enabled && sample.pointerId > 0) continue;
+      pointer_.push_back(sample);
+      std::erase(held_, sample.pointerId);
+      if (sample.phase != PointerSample::Phase::Up) held_.push_back(sample.pointerId);
     }
     queued_pointer_.clear();
     back_key_up_ = queued_back_;
@@ -61,6 +68,7 @@ class Input {
   std::vector<PointerSample> pointer_;
   std::vector<TextInputEvent> queued_text_;
   std::vector<TextInputEvent> text_;
+  std::vector<int> held_;  // pointers down at the end of the frame's samples
   bool queued_back_ = false;
   bool back_key_up_ = false;
 };

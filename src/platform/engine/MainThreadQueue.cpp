@@ -42,6 +42,7 @@ void MainThreadQueue::Post(Completion completion) {
     queue_.push_back(std::move(completion));
   }
   posted_.notify_all();
+  if (waker_ != nullptr) waker_->Wake();
 }
 
 std::size_t MainThreadQueue::DrainOnUiThread() {

@@ -7,16 +7,23 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/engine/LoopWaker.h"
+
 namespace vitrina::engine {
 
 // The one way results of background work reach the UI thread.
 // Workers call Post() from any thread; the frame loop calls DrainOnUiThread() once a frame,
 // which runs the queued completions one at a time, each to its end before the next.
-// A completion posted while the queue drains runs in the next frame. A completion that throws
+// A completion posted while the queue drains runs in the next frame. Each post wakes the frame
+// loop's waker given at construction (see LoopWaker), so a loop waiting between frames runs the
+// completion without delay. A completion that throws
 // is logged as an error naming what was running and the exception; the next one still runs.
 class MainThreadQueue {
  public:
   using Completion = std::function<void()>;
+
+  // `waker`: woken by every post; null for none. It must outlive the queue.
+  explicit MainThreadQueue(const LoopWaker* waker = nullptr) : waker_(waker) {}
 
   // Any thread. Never runs `completion` itself.
   void Post(Completion completion);
@@ -32,6 +39,7 @@ class MainThreadQueue {
   void WaitForPost(std::chrono::milliseconds timeout);
 
  private:
+  const LoopWaker* waker_;
   mutable std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<Completion> queue_;

@@ -20,13 +20,17 @@ std::unique_ptr<Screen> FirstScreen(Runtime& runtime) {
 
 }  // namespace
 
-Runtime::Runtime() : screen_(FirstScreen(*this)) { g_current = this; }
+Runtime::Runtime() : screen_(FirstScreen(*this)) {
+  g_current = this;
+  LoopWaker::SetCurrent(&waker_);
+}
 
 Runtime::~Runtime() {
   // Components go first, while the services they may use in OnDestroy still exist.
   screen_.reset();
   systems_.clear();
   ReleaseServices();
+  LoopWaker::SetCurrent(nullptr);
   g_current = nullptr;
 }
 
@@ -94,25 +98,42 @@ void Runtime::Step(float seconds) {
         times.firstMs = ms;
       } else {
         times.longestAfterFirstMs = std::max(times.longestAfterFirstMs, ms);
+        times.afterFirstMs.push_back(static_cast<float>(ms));
       }
     }
   };
   in_frame_ = true;
   const FrameMark mark{*this, std::chrono::steady_clock::now()};
   tasks_.SetInFrame(true, false);
+  pacer_.BeginFrame();
+  // Wakes made before this point are answered by this frame.
+  waker_.Consume();
   time_.BeginFrame(seconds);
   RunSystems(FramePhase::Input);
   input_.BeginFrame(settings_.multiTouchEnabled);
   RunSystems(FramePhase::PointerEvents);
   screen_->RunStartsAndUpdates();
-  main_thread_.DrainOnUiThread();
-  tasks_.RunFrameTasks();
+  if (main_thread_.DrainOnUiThread() > 0) pacer_.RequestNextFrame();
+  // What a task did may be taken up by the steps of the next frames.
+  if (tasks_.RunFrameTasks() > 0) pacer_.RequestNextFrame();
   RunSystems(FramePhase::Animation);
   screen_->ProcessDestructions();
   RunSystems(FramePhase::Draw);
-  tasks_.RunEndOfFrameTasks();
+  if (tasks_.RunEndOfFrameTasks() > 0) pacer_.RequestNextFrame();
   tasks_.SetInFrame(true, true);
   screen_->ProcessDestructions();
+  NotePending();
+}
+
+void Runtime::NotePending() {
+  if (input_.active() || main_thread_.Pending() > 0) pacer_.RequestNextFrame();
+  if (const std::optional<double> due = tasks_.SecondsUntilNextDue()) {
+    if (*due <= 0) {
+      pacer_.RequestNextFrame();
+    } else if (time_.timeScale() > 0) {
+      pacer_.RequestFrameIn(*due / time_.timeScale());
+    }
+  }
 }
 
 void Runtime::StepFrames(int frames, float seconds) {
@@ -125,7 +146,17 @@ void Runtime::RunRealtime(const std::function<bool()>& stop, long long max_frame
   for (long long frame = 0; max_frames <= 0 || frame < max_frames; ++frame) {
     const int rate = settings_.targetFrameRate > 0 ? settings_.targetFrameRate : 60;
     const auto frame_length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    if (frame > 0) std::this_thread::sleep_until(previous_start + frame_length);
+    if (frame > 0) {
+      const auto due = previous_start + std::chrono::duration_cast<Clock::duration>(pacer_.NextFrameAfter(frame_length));
+      if (const auto now = Clock::now(); due > now && due > previous_start + frame_length) {
+        if (idle_wait_) {
+          idle_wait_(due - now);
+        } else {
+          waker_.Wait(due - now);
+        }
+      }
+      std::this_thread::sleep_until(previous_start + frame_length);
+    }
     const auto start = Clock::now();
     const auto seconds = frame == 0 ? frame_length : start - previous_start;
     previous_start = start;

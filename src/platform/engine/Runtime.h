@@ -1,14 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/FramePacer.h"
 #include "platform/engine/FrameTime.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/LoopWaker.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/ScreenSettings.h"
@@ -33,7 +37,16 @@ enum class FramePhase { Input, PointerEvents, Animation, Draw };
 //   9. end-of-frame tasks, which wait until the frame has been drawn, then destruction of what
 //      they marked.
 // At most one Runtime exists at a time (constructing a second throws std::logic_error); Current()
-// returns it. UI thread only, except mainThread().Post.
+// returns it. UI thread only, except mainThread().Post, waker().Wake() and LoopWaker::WakeCurrent()
+// (any thread, and a signal handler: see LoopWaker).
+//
+// Pacing (RunRealtime): the steps run at the target rate while anything is pending and for a few
+// frames after (see FramePacer); then the loop waits until the next frame-loop task is due, a time
+// asked for with pacer().RequestFrameIn comes, or it is woken: by a post to mainThread(), by
+// waker().Wake() (from any thread or a signal handler), or by the input backend's own wait
+// (SetIdleWait). Pending, as the runtime sees it itself: input this frame or a pointer held down,
+// completions that ran or are queued, a task that ran or waits for the next frame. Other systems tell
+// the pacer what they need (an animation that runs, a frame that drew, a caret's next blink).
 class Runtime {
  public:
   using SystemId = std::uint64_t;
@@ -53,6 +66,15 @@ class Runtime {
   ScreenSettings& screenSettings() { return settings_; }
   MainThreadQueue& mainThread() { return main_thread_; }
   TaskScheduler& tasks() { return tasks_; }
+  FramePacer& pacer() { return pacer_; }
+  const LoopWaker& waker() const { return waker_; }
+
+  // How RunRealtime waits between frames when nothing is pending: it must return once `timeout`
+  // has passed or the waker is woken, and may return earlier. By default it waits on the waker
+  // (LoopWaker::Wait); a window's input backend sets a wait that also returns on its own events,
+  // and resets the default with an empty function.
+  using IdleWait = std::function<void(std::chrono::nanoseconds timeout)>;
+  void SetIdleWait(IdleWait wait) { idle_wait_ = std::move(wait); }
 
   SystemId AddSystem(FramePhase phase, std::function<void()> system);
   void RemoveSystem(SystemId id);
@@ -67,8 +89,10 @@ class Runtime {
   // 1/targetFrameRate s (60 when unset) after the one before, the thread sleeping until then
   // whatever is posted meanwhile (a completion posted during the sleep runs in the next frame),
   // so work that posts itself again cannot spin frames back to back; a frame that overran is
-  // followed at once. Each frame's time is the real time since the previous frame began (one
-  // frame length for the first).
+  // followed at once. When nothing is pending the next frame waits longer (see Pacing above), and
+  // a wake ends that wait at once (still no sooner than one frame length after the last frame
+  // began). Each frame's time is the real time since the previous frame began (one frame length
+  // for the first).
   void RunRealtime(const std::function<bool()>& stop, long long max_frames);
   bool InFrame() const { return in_frame_; }
 
@@ -77,6 +101,7 @@ class Runtime {
     long long steps = 0;
     double firstMs = 0;              // the first frame
     double longestAfterFirstMs = 0;  // the longest of the others
+    std::vector<float> afterFirstMs;  // every frame after the first, in order
   };
   const StepTimes& stepTimes() const { return step_times_; }
 
@@ -94,6 +119,8 @@ class Runtime {
 
  private:
   void RunSystems(FramePhase phase);
+  // After a frame's steps: tells the pacer what the runtime itself sees pending.
+  void NotePending();
   void SetService(std::type_index type, std::shared_ptr<void> service);
   void* FindService(std::type_index type) const;
   void ReleaseServices();
@@ -101,7 +128,10 @@ class Runtime {
   FrameTime time_;
   Input input_;
   ScreenSettings settings_;
-  MainThreadQueue main_thread_;
+  LoopWaker waker_;
+  MainThreadQueue main_thread_{&waker_};
+  FramePacer pacer_;
+  IdleWait idle_wait_;
   TaskScheduler tasks_{time_};
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;  // in registration order
   struct System {

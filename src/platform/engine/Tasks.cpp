@@ -49,11 +49,22 @@ void TaskScheduler::SetInFrame(bool in_frame, bool end_of_frame_done) {
   end_of_frame_done_ = end_of_frame_done;
 }
 
-void TaskScheduler::RunFrameTasks() { RunDue(false); }
+std::optional<double> TaskScheduler::SecondsUntilNextDue() const {
+  std::optional<double> earliest;
+  for (const Task& task : tasks_) {
+    if (task.wait.kind == Wait::Kind::Done) continue;
+    const double due =
+        task.wait.kind == Wait::Kind::Seconds ? std::max(0.0, task.start_time + task.wait.seconds - time_.time()) : 0.0;
+    earliest = earliest ? std::min(*earliest, due) : due;
+  }
+  return earliest;
+}
 
-void TaskScheduler::RunEndOfFrameTasks() { RunDue(true); }
+std::size_t TaskScheduler::RunFrameTasks() { return RunDue(false); }
 
-void TaskScheduler::RunDue(bool end_of_frame) {
+std::size_t TaskScheduler::RunEndOfFrameTasks() { return RunDue(true); }
+
+std::size_t TaskScheduler::RunDue(bool end_of_frame) {
   const long long frame = time_.frameCount();
   std::vector<TaskId> due;
   for (const Task& task : tasks_) {
@@ -73,6 +84,7 @@ void TaskScheduler::RunDue(bool end_of_frame) {
     }
     if (is_due) due.push_back(task.id);
   }
+  std::size_t ran = 0;
   for (TaskId id : due) {
     // A step run earlier in this pass may have stopped this task (or its host).
     auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& task) { return task.id == id; });
@@ -82,8 +94,10 @@ void TaskScheduler::RunDue(bool end_of_frame) {
     // A host marked for destruction takes no further steps, even before it is removed.
     if (task.host != nullptr && task.host->IsDestroyed()) continue;
     task.wait = RunStep(task.id, task.host, task.step);
+    ++ran;
     if (task.wait.kind != Wait::Kind::Done) Schedule(std::move(task));
   }
+  return ran;
 }
 
 }  // namespace vitrina::engine

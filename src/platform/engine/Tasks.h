@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vitrina::engine {
@@ -41,12 +42,15 @@ class TaskScheduler {
   void Stop(TaskId id);
   void StopAll(const Component* host);
 
-  // Frame loop only.
-  void RunFrameTasks();
-  void RunEndOfFrameTasks();
+  // Frame loop only. Each returns how many steps it ran.
+  std::size_t RunFrameTasks();
+  std::size_t RunEndOfFrameTasks();
   void SetInFrame(bool in_frame, bool end_of_frame_done);
 
   std::size_t Count() const { return tasks_.size(); }
+  // Scaled seconds until the earliest task may take its next step: 0 when one waits for the next
+  // frame or the end of a frame, null when there is no task.
+  std::optional<double> SecondsUntilNextDue() const;
 
  private:
   struct Task {
@@ -65,7 +69,7 @@ class TaskScheduler {
     bool stopped;
   };
   void Schedule(Task task);
-  void RunDue(bool end_of_frame);
+  std::size_t RunDue(bool end_of_frame);
   // Runs `step` of task `id`; Done when the task was stopped while the step ran.
   Wait RunStep(TaskId id, const Component* host, const TaskStep& step);
 

@@ -30,7 +30,6 @@ enum : std::uint64_t { kTimePos = 1, kDuration, kVideoWidth, kVideoHeight };
 // reply_userdata of asynchronous requests: the kind in the top byte, the load's serial below.
 constexpr std::uint64_t kLoadReply = 1ull << 56;
 constexpr std::uint64_t kDurationReply = 2ull << 56;
-constexpr std::uint64_t kSerialMask = (1ull << 56) - 1;
 
 int Milliseconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -42,6 +41,7 @@ int Milliseconds(double seconds) {
 // What mpv's threads touch: they only set a flag or post to the UI thread's queue.
 struct VideoPlayer::Wakeups {
   engine::MainThreadQueue* queue = nullptr;
+  const engine::LoopWaker* waker = nullptr;
   std::weak_ptr<void> life;
   VideoPlayer* player = nullptr;
   std::atomic<bool> events_posted{false};
@@ -58,7 +58,11 @@ struct VideoPlayer::Wakeups {
       if (!life.expired()) player->DrainEvents();
     });
   }
-  static void OnFrame(void* data) { static_cast<Wakeups*>(data)->frame_due = true; }
+  static void OnFrame(void* data) {
+    auto* self = static_cast<Wakeups*>(data);
+    self->frame_due = true;
+    self->waker->Wake();
+  }
 };
 
 VideoPlayer::VideoPlayer() = default;
@@ -101,6 +105,7 @@ void VideoPlayer::MakeCore() {
 
   wakeups_ = std::make_shared<Wakeups>();
   wakeups_->queue = &rt.mainThread();
+  wakeups_->waker = &rt.waker();
   wakeups_->life = LifeToken();
   wakeups_->player = this;
   try {
@@ -398,6 +403,7 @@ void VideoPlayer::RenderIfDue() {
     if (ui::Picture* picture = picture_.Get()) picture->SetTexture(framebuffer_->texture());
   }
   render_->Render(framebuffer_->framebuffer(), width, height);
+  framebuffer_->texture()->MarkChanged();
   ++render_count_;
 }
 

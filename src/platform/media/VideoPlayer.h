@@ -27,8 +27,9 @@ class VideoFramebuffer;
 // Drawing: with the runtime's media::GlContext service, mpv's render API draws each new frame
 // into a texture of that context (VideoFramebuffer) sized to this element's rectangle in screen pixels, the
 // video letterboxed inside; the picture set with SetPicture shows it. A frame is rendered only
-// when mpv says one is due, in the frame loop's animation phase, so a paused video costs nothing
-// per frame. Without a GL context the video is decoded and not drawn (logged once).
+// when mpv says one is due (its callback wakes the frame loop), in the frame loop's animation
+// phase, and marks the texture changed, so the renderer draws the video's area again at the
+// video's rate and a paused video costs nothing per frame. Without a GL context the video is decoded and not drawn (logged once).
 // Sound goes to mpv's own output, or nowhere when the runtime's AudioBackend is silent or absent.
 //
 // Events (ready, ended, error) and the position and duration reach the UI thread only through

@@ -30,6 +30,9 @@ void PinLoadedLibraries() {
 std::unique_ptr<GlContext> GlContext::Create(const Options& options, std::string& error) {
   // The GLES entry points are linked directly, so the context must come from EGL on X11 too.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // The process's signals are the app's (os::StopSignals): SDL would turn SIGINT and SIGTERM into
+  // a quit event, an end like a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (options.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   } else {

@@ -31,6 +31,14 @@ bool Uploaded(unsigned name, std::string& error) {
   return false;
 }
 
+// True when every pixel of the RGBA bytes has full alpha.
+bool Opaque(std::span<const std::uint8_t> rgba) {
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    if (rgba[i] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GlTextureUploader::GlTextureUploader(const GlContext& context, bool allowCompressed)
@@ -58,7 +66,7 @@ std::shared_ptr<const ui::Texture> GlTextureUploader::UploadRgba8(int width, int
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (!Uploaded(name, error)) return nullptr;
-  return Make(ui::PixelFormat::Rgba8, width, height, name, pixels.size());
+  return Make(ui::PixelFormat::Rgba8, width, height, name, pixels.size(), Opaque(pixels));
 }
 
 std::shared_ptr<const ui::Texture> GlTextureUploader::UploadBc1(int width, int height, std::span<const std::uint8_t> blocks,
@@ -72,6 +80,7 @@ std::shared_ptr<const ui::Texture> GlTextureUploader::UploadBc1(int width, int h
   }
   const unsigned name = NewTexture();
   std::size_t bytes = blocks.size();
+  bool opaque = true;  // the compressed format has no alpha
   if (compressed_) {
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, width, height, 0, static_cast<GLsizei>(blocks.size()),
                            blocks.data());
@@ -80,13 +89,14 @@ std::shared_ptr<const ui::Texture> GlTextureUploader::UploadBc1(int width, int h
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     bytes = rgba.size();
+    opaque = Opaque(rgba);
   }
   if (!Uploaded(name, error)) return nullptr;
-  return Make(ui::PixelFormat::Bc1, width, height, name, bytes);
+  return Make(ui::PixelFormat::Bc1, width, height, name, bytes, opaque);
 }
 
 std::shared_ptr<const ui::Texture> GlTextureUploader::Make(ui::PixelFormat format, int width, int height, unsigned name,
-                                                           std::size_t bytes) {
+                                                           std::size_t bytes, bool opaque) {
   {
     std::lock_guard lock(shared_->mutex);
     ++shared_->live;
@@ -103,7 +113,7 @@ std::shared_ptr<const ui::Texture> GlTextureUploader::Make(ui::PixelFormat forma
     } else {
       shared->pending.push_back(glName);
     }
-  });
+  }, opaque);
 }
 
 void GlTextureUploader::ReleasePending() {

@@ -42,7 +42,8 @@ class GlTextureUploader : public ui::TextureUploader {
     std::size_t live = 0;
     std::size_t bytes = 0;
   };
-  std::shared_ptr<const ui::Texture> Make(ui::PixelFormat format, int width, int height, unsigned name, std::size_t bytes);
+  std::shared_ptr<const ui::Texture> Make(ui::PixelFormat format, int width, int height, unsigned name, std::size_t bytes,
+                                          bool opaque);
 
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   bool compressed_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
@@ -123,6 +124,8 @@ std::shared_ptr<Renderer> Renderer::Install(engine::Runtime& runtime, const Opti
   renderer->glyphs_ = std::make_unique<GlyphAtlas>(*renderer->fonts_);
   if (options.keepTextLayouts) renderer->layouts_ = std::make_unique<TextLayoutCache>(*renderer->fonts_);
   renderer->batch_ = std::make_unique<QuadBatch>();
+  renderer->presentBatch_ = std::make_unique<QuadBatch>();
+  renderer->finishFrames_ = options.finishFrames;
   renderer->input_ = std::make_unique<SdlInput>(runtime, *renderer);
 
   const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
@@ -152,6 +155,7 @@ Renderer::~Renderer() {
     if (white_ != 0) glDeleteTextures(1, &white_);
   }
   input_.reset();
+  presentBatch_.reset();
   batch_.reset();
   layouts_.reset();
   glyphs_.reset();
@@ -205,20 +209,14 @@ void Renderer::EnsureFrameBuffer() {
   }
   width_ = w;
   height_ = h;
+  batch_->Invalidate();
 }
 
 void Renderer::DrawFrame() {
   ApplyScreenSettings();
   textures_->ReleasePending();
   EnsureFrameBuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-  glViewport(0, 0, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClearStencil(0);
-  glStencilMask(0xFF);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  batch_->Begin(*shader_, width_, height_, rounded_.get());
+  batch_->Begin(width_, height_);
   const engine::Screen& screen = runtime_.screen();
   for (std::size_t i = 0; i < screen.rootCount(); ++i) {
     const engine::Element& root = screen.root(i);
@@ -229,11 +227,27 @@ void Renderer::DrawFrame() {
     }
     DrawElement(root, canvasToScreen, 1, {}, 0);
   }
-  batch_->Flush();
   if (layouts_) layouts_->EndFrame();
-  lastFrame_ = batch_->counters();
-  ++framesDrawn_;
-  Present();
+  bool shown = input_->TakeWindowChanged();
+  if (const std::optional<Scissor> area = batch_->ChangedArea()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area->x, area->y, area->width, area->height);
+    glClearColor(0, 0, 0, 1);
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    batch_->Submit(*shader_, *area, rounded_.get());
+    lastFrame_ = batch_->counters();
+    lastArea_ = *area;
+    ++framesDrawn_;
+    // What changes in one frame (an animation, a scroll) usually goes on changing.
+    runtime_.pacer().RequestNextFrame();
+    shown = true;
+  }
+  if (shown) Present();
+  if (shown && finishFrames_) glFinish();
 }
 
 void Renderer::DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip,
@@ -270,9 +284,9 @@ void Renderer::DrawElement(const engine::Element& element, const Affine& canvasT
 void Renderer::Fill(const Affine& toTarget, engine::Rect local, engine::Color color, float radius) {
   if (color.a <= 0 || local.width <= 0 || local.height <= 0) return;
   if (radius > 0) {
-    batch_->AddRounded(white_, Corners(toTarget, local), {0, 0}, {1, 1}, color, radius * ScaleOf(toTarget));
+    batch_->AddRounded(white_, 0, Corners(toTarget, local), {0, 0}, {1, 1}, color, radius * ScaleOf(toTarget));
   } else {
-    batch_->Add(white_, Corners(toTarget, local), {0, 0}, {1, 1}, color);
+    batch_->Add(white_, 0, Corners(toTarget, local), {0, 0}, {1, 1}, color, true);
   }
 }
 
@@ -295,9 +309,10 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
     }
     const engine::Color color = Faded(Times(picture->color(), tint), opacity);
     if (color.a > 0 && picture->cornerRadius() > 0) {
-      batch_->AddRounded(texture.glName(), Corners(toTarget, area), {0, 1}, {1, 0}, color, picture->cornerRadius() * ScaleOf(toTarget));
+      batch_->AddRounded(texture.glName(), texture.stamp(), Corners(toTarget, area), {0, 1}, {1, 0}, color,
+                         picture->cornerRadius() * ScaleOf(toTarget));
     } else if (color.a > 0) {
-      batch_->Add(texture.glName(), Corners(toTarget, area), {0, 1}, {1, 0}, color);
+      batch_->Add(texture.glName(), texture.stamp(), Corners(toTarget, area), {0, 1}, {1, 0}, color, texture.opaque());
     }
   }
   if (const ui::Text* text = Enabled<ui::Text>(element)) {
@@ -325,13 +340,18 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
     const float dot = radius / 4;
     const double turn = runtime_.time().unscaledTime() * spinner->turnsPerSecond;
     const int lead = static_cast<int>(std::floor((turn - std::floor(turn)) * spinner->dots));
+    // The picture changes when the lead moves on to the next dot.
+    if (const double steps = spinner->turnsPerSecond * spinner->dots; steps > 0) {
+      const double at = turn * spinner->dots;
+      runtime_.pacer().RequestFrameIn((std::floor(at) + 1 - at) / steps);
+    }
     for (int i = 0; i < spinner->dots; ++i) {
       const double angle = 2 * M_PI * i / spinner->dots;
       const float cx = box.width / 2 + static_cast<float>(std::cos(angle)) * (radius - dot);
       const float cy = box.height / 2 + static_cast<float>(std::sin(angle)) * (radius - dot);
       const int behind = (lead - i + spinner->dots) % spinner->dots;
       const float fade = 1.0f - static_cast<float>(behind) / spinner->dots;
-      Fill(toTarget, {cx - dot / 2, cy - dot / 2, dot, dot}, Faded(spinner->color, opacity * fade));
+      Fill(toTarget, {cx - dot / 2, cy - dot / 2, dot, dot}, Faded(spinner->color, opacity * fade), dot / 2);
     }
   }
 }
@@ -347,6 +367,8 @@ void Renderer::DrawTextInput(const ui::TextInput& input, const Affine& toTarget,
   const std::string shown = placeholder ? input.placeholder() : input.displayText();
   DrawText(&input, shown, size, toTarget, line, Faded(placeholder ? input.placeholderColor : input.textColor, opacity), options);
   const double blink = runtime_.time().unscaledTime() * 2;
+  // The caret shows and hides every quarter of a second.
+  if (input.isFocused()) runtime_.pacer().RequestFrameIn((std::floor(blink * 2) + 1 - blink * 2) / 4);
   if (input.isFocused() && blink - std::floor(blink) < 0.5) {
     float x = line.x;
     if (!placeholder) {
@@ -377,7 +399,8 @@ void Renderer::DrawText(const void* label, const std::string& text, float fontSi
     const float top = g.cell.y + g.cell.height - glyph.top * u;
     const engine::Rect quad{g.cell.x + glyph.left * u, top - glyph.height * u, glyph.width * u, glyph.height * u};
     const engine::Color tint = colorOf ? colorOf(g.index) : color;
-    batch_->Add(glyph.texture, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight,
+    // A glyph's pixels never change once rasterised: its stamp is 0.
+    batch_->Add(glyph.texture, 0, Corners(toTarget, quad), glyph.uvLowerLeft, glyph.uvUpperRight,
                 glyph.colored ? engine::Color{1, 1, 1, tint.a} : tint);
   }
 }
@@ -404,11 +427,9 @@ void Renderer::Present() {
   glClear(GL_COLOR_BUFFER_BIT);
   const float fit = std::min(static_cast<float>(dw) / width_, static_cast<float>(dh) / height_);
   const float w = width_ * fit, h = height_ * fit, x = (dw - w) / 2, y = (dh - h) / 2;
-  QuadBatch::Counters counted = lastFrame_;
-  batch_->Begin(*shader_, dw, dh);
-  batch_->Add(frameTexture_, {engine::Vec2{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, {0, 0}, {1, 1}, {1, 1, 1, 1});
-  batch_->Flush();
-  lastFrame_ = counted;
+  presentBatch_->Begin(dw, dh);
+  presentBatch_->Add(frameTexture_, 0, {engine::Vec2{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, {0, 0}, {1, 1}, {1, 1, 1, 1}, true);
+  presentBatch_->Submit(*shader_, {true, 0, 0, dw, dh});
   context_->Present();
 }
 

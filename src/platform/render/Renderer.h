@@ -45,6 +45,23 @@ class TextLayoutCache;
 // ColorRect and Picture by state. Text layouts are kept per label from frame to frame and made
 // again only when their inputs change (TextLayoutCache).
 //
+// Drawing on change: every frame records its quads (QuadBatch) and compares them with those of
+// the frame drawn last; a frame whose record is the same (same quads, colours, scissors, masks,
+// textures and texture stamps, same frame size) submits nothing to GL and swaps nothing. One that
+// differs is drawn again only inside the area where the records differ, into the kept frame
+// buffer, and then shown. So whatever changes the picture goes through the record and cannot be
+// missed: a pressed tint, a text, an element moved, shown or hidden, a picture set, a texture
+// drawn again in place (it calls ui::Texture::MarkChanged, which changes its stamp: a video
+// frame). What depends on time alone is drawn from the frame's time and asks the frame loop's
+// pacer for the frame at which it next changes (the spinner's next dot, the caret's next blink).
+// A window that is exposed, resized or restored is shown again from the kept frame buffer; a
+// screenshot reads the kept frame buffer, which always holds the current picture. A frame that
+// draws asks the pacer for the next frame. With Options::finishFrames, a frame that draws waits
+// for the GPU to finish before it ends, so a step's time includes its GL work.
+//
+// A new kind of graphic must go through the batch (QuadBatch::Add) or mark what it draws into
+// changed (a texture's MarkChanged); anything drawn outside the batch would be missed.
+//
 // Install registers the runtime services render::Renderer, engine::FrameCapture,
 // ui::TextureUploader and ui::FontMetrics, all released with the runtime's services. UI thread only.
 class Renderer : public engine::FrameCapture {
@@ -55,6 +72,7 @@ class Renderer : public engine::FrameCapture {
     bool compressedTextures = true;  // false: BC1 pictures are decoded on upload
     std::string fragmentShader;     // empty: the built-in one (tests give a broken one)
     bool keepTextLayouts = true;     // false: every label is laid out again in every frame
+    bool finishFrames = false;       // true: a frame that draws waits for the GPU (glFinish) before it ends
   };
 
   // Null with `error` set (one line naming what is missing: the GL context, the font, the shader)
@@ -64,7 +82,7 @@ class Renderer : public engine::FrameCapture {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws the screen as it is now (the frame loop calls it last in every frame).
+  // Draws the screen as it is now (the frame loop calls it last in every frame), if it changed.
   void DrawFrame();
   bool WritePng(const std::string& path, std::string& error) override;
   // The last frame drawn, rows from the bottom up, width() * height() * 4 bytes.
@@ -73,9 +91,11 @@ class Renderer : public engine::FrameCapture {
   std::array<std::uint8_t, 4> PixelAt(int x, int y);
   int width() const { return width_; }
   int height() const { return height_; }
+  // Frames that submitted a picture (see Drawing on change).
   long long framesDrawn() const { return framesDrawn_; }
-  // The draw calls, texture binds and quads of the last frame.
+  // The draw calls, texture binds and quads of the last frame drawn, and the area it drew.
   const QuadBatch::Counters& lastFrame() const { return lastFrame_; }
+  const Scissor& lastArea() const { return lastArea_; }
 
   // True once the user has closed the window; the app should end.
   bool quitRequested() const;
@@ -115,6 +135,7 @@ class Renderer : public engine::FrameCapture {
   std::unique_ptr<GlyphAtlas> glyphs_;
   std::unique_ptr<TextLayoutCache> layouts_;  // null when layouts are not kept
   std::unique_ptr<QuadBatch> batch_;
+  std::unique_ptr<QuadBatch> presentBatch_;  // the frame shown in the window
   std::unique_ptr<SdlInput> input_;
   std::vector<engine::Runtime::SystemId> systems_;
   unsigned white_ = 0;
@@ -125,6 +146,8 @@ class Renderer : public engine::FrameCapture {
   int height_ = 0;
   long long framesDrawn_ = 0;
   QuadBatch::Counters lastFrame_;
+  Scissor lastArea_;
+  bool finishFrames_ = false;
   // The last screen settings applied to the window.
   bool fullScreen_ = false;
   int sleepTimeout_ = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlEventWait.h"
 #include "platform/ui/TextInput.h"
 
 namespace vitrina::render {
@@ -13,6 +14,7 @@ using engine::PointerSample;
 SdlInput::SdlInput(engine::Runtime& runtime, const Renderer& renderer) : runtime_(runtime), renderer_(renderer) {
   // Text input runs only while a text field has the focus.
   SDL_StopTextInput();
+  if (!renderer.context().headless()) wait_ = std::make_unique<SdlEventWait>(runtime);
 }
 
 SdlInput::~SdlInput() = default;
@@ -39,7 +41,16 @@ void SdlInput::Handle(const SDL_Event& event) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: windowChanged_ = true; break;
+        default: break;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -1,10 +1,8 @@
 #include "platform/store/DateTime.h"
 
-#include <array>
 #include <cctype>
 #include <cstring>
 #include <ctime>
-#include <sstream>
 
 namespace vitrina::store {
 
@@ -14,21 +12,6 @@ using std::chrono::hours;
 using std::chrono::microseconds;
 using std::chrono::minutes;
 using std::chrono::seconds;
-
-struct Form {
-  const char* pattern;
-  bool hasTime;
-  bool hasSeconds;
-};
-
-// Longest first, so that a shorter form never stops at the seconds of a longer one.
-constexpr std::array<Form, 5> kForms = {{
-    {"%Y-%m-%dT%H:%M:%S", true, true},
-    {"%Y-%m-%d %H:%M:%S", true, true},
-    {"%Y-%m-%dT%H:%M", true, false},
-    {"%Y-%m-%d %H:%M", true, false},
-    {"%Y-%m-%d", false, false},
-}};
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -91,28 +74,52 @@ std::optional<minutes> TakeZone(std::string_view& text) {
   return minutes{sign * (*hh * 60 + mm)};
 }
 
-std::optional<DateTime> ParseForm(std::string_view text, const Form& form) {
-  std::istringstream in{std::string(text)};
-  date::sys_time<seconds> whole;
-  in >> date::parse(form.pattern, whole);
-  if (in.fail()) return std::nullopt;
-  const std::streamoff used = in.eof() ? static_cast<std::streamoff>(text.size()) : static_cast<std::streamoff>(in.tellg());
-  std::string_view rest = text.substr(static_cast<std::size_t>(used));
+// One or two digits from the front of `text`, as the forms' month, day and time fields allow.
+std::optional<int> TakeField(std::string_view& text) {
+  if (text.empty() || !IsDigit(text.front())) return std::nullopt;
+  const std::size_t count = text.size() > 1 && IsDigit(text[1]) ? 2 : 1;
+  return TakeDigits(text, count);
+}
 
+bool TakeChar(std::string_view& text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+// The forms around the store's: "yyyy-M-d", then "T" or " " and "H:m", then ":s" and a fraction,
+// then a zone after a time (each field after the year one or two digits). Every field is read
+// and range-checked here, so no text reaches a conversion it could overflow.
+std::optional<DateTime> ParseIsoForm(std::string_view text) {
+  const std::optional<int> y = TakeDigits(text, 4);
+  if (!y || !TakeChar(text, '-')) return std::nullopt;
+  const std::optional<int> mo = TakeField(text);
+  if (!mo || !TakeChar(text, '-')) return std::nullopt;
+  const std::optional<int> d = TakeField(text);
+  if (!d) return std::nullopt;
+  const date::year_month_day day{date::year{*y}, date::month{static_cast<unsigned>(*mo)},
+                                 date::day{static_cast<unsigned>(*d)}};
+  if (!day.ok()) return std::nullopt;
+  const DateTime midnight{date::sys_days{day}};
+  if (text.empty()) return midnight;
+  if (!TakeChar(text, 'T') && !TakeChar(text, ' ')) return std::nullopt;
+  const std::optional<int> h = TakeField(text);
+  if (!h || !TakeChar(text, ':')) return std::nullopt;
+  const std::optional<int> m = TakeField(text);
+  if (!m) return std::nullopt;
+  int sec = 0;
   microseconds fraction{0};
-  if (form.hasSeconds) {
-    const std::optional<microseconds> taken = TakeFraction(rest);
+  if (TakeChar(text, ':')) {
+    const std::optional<int> taken = TakeField(text);
     if (!taken) return std::nullopt;
-    fraction = *taken;
+    sec = *taken;
+    const std::optional<microseconds> part = TakeFraction(text);
+    if (!part) return std::nullopt;
+    fraction = *part;
   }
-  minutes offset{0};
-  if (form.hasTime) {
-    const std::optional<minutes> taken = TakeZone(rest);
-    if (!taken) return std::nullopt;
-    offset = *taken;
-  }
-  if (!rest.empty()) return std::nullopt;
-  return DateTime{whole} + fraction - offset;
+  const std::optional<minutes> offset = TakeZone(text);
+  if (!offset || !text.empty() || *h > 23 || *m > 59 || sec > 59) return std::nullopt;
+  return midnight + hours{*h} + minutes{*m} + seconds{sec} + fraction - *offset;
 }
 
 // The store's own form "yyyy-MM-dd HH:mm:ss", read without streams. None for any other text and
@@ -173,10 +180,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
   text = Trim(text);
   if (text.empty()) return std::nullopt;
   if (std::optional<DateTime> value = ParseStoreForm(text)) return value;
-  for (const Form& form : kForms) {
-    if (std::optional<DateTime> value = ParseForm(text, form)) return value;
-  }
-  return std::nullopt;
+  return ParseIsoForm(text);
 }
 
 DateTime LocalNow() {

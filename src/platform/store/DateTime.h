@@ -28,9 +28,10 @@ std::size_t FormatDateTimeTo(DateTime value, char (&out)[19]);
 //   "2024-03-05 14:07:09", "2024-03-05T14:07:09", the same without seconds, a date alone
 //   ("2024-03-05", midnight), a fraction of a second after the seconds (digits past the sixth are
 //   cut), and after a time a zone "Z", "+hh:mm", "+hhmm" or "+hh" (or "-"), by which the value is
-//   moved to UTC. Surrounding white space is ignored. Returns none for anything else, including
-//   dates that do not exist (February 30) and trailing text. The store's form itself is read
-//   without streams, the others through the date library.
+//   moved to UTC; the fields after the year may have one digit ("2024-3-5 9:07"). Surrounding
+//   white space is ignored. Returns none for anything else, including dates that do not exist
+//   (February 30), fields out of range and trailing text. Every form is read by checked code of
+//   our own, never by the date library's parsing: any text at all is safe to give it.
 std::optional<DateTime> ParseDateTime(std::string_view text);
 
 // The local wall-clock time now, as a stored date counts it (the zone's offset added, no zone kept).

@@ -2,6 +2,8 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/engine/Log.h"
@@ -18,6 +20,43 @@ boost::json::value ParseLeniently(std::string_view text, boost::system::error_co
   boost::json::parse_options options;
   options.allow_invalid_utf8 = true;
   return boost::json::parse(text, ec, {}, options);
+}
+
+// JSON has no infinity: a number beyond a double's range, which the parser reads as one, becomes
+// null, as JavaScript writes it, so that the values can be written again.
+void NullForInfinity(boost::json::value& value) {
+  if (value.is_double() && !std::isfinite(value.get_double())) {
+    value = nullptr;
+  } else if (boost::json::object* object = value.if_object()) {
+    for (boost::json::key_value_pair& member : *object) NullForInfinity(member.value());
+  } else if (boost::json::array* array = value.if_array()) {
+    for (boost::json::value& element : *array) NullForInfinity(element);
+  }
+}
+
+// Whether `back`, read from the text written for `value`, is that value. A number that is not an
+// integer only has to come back as such a number: Boost.JSON's parser may read the shortest text of
+// a double as its neighbour, and no getter reads one, so a file that holds one still commits.
+bool ReadsBackAs(const boost::json::value& back, const boost::json::value& value);
+
+bool ReadsBackAs(const boost::json::value& back, const boost::json::object& object) {
+  const boost::json::object* other = back.if_object();
+  if (other == nullptr || other->size() != object.size()) return false;
+  return std::all_of(object.begin(), object.end(), [&](const boost::json::key_value_pair& member) {
+    const boost::json::value* same = other->if_contains(member.key());
+    return same != nullptr && ReadsBackAs(*same, member.value());
+  });
+}
+
+bool ReadsBackAs(const boost::json::value& back, const boost::json::value& value) {
+  if (value.is_double()) return back.is_double();
+  if (const boost::json::object* object = value.if_object()) return ReadsBackAs(back, *object);
+  if (const boost::json::array* array = value.if_array()) {
+    const boost::json::array* other = back.if_array();
+    return other != nullptr && std::equal(array->begin(), array->end(), other->begin(), other->end(),
+                                          [](const boost::json::value& a, const boost::json::value& b) { return ReadsBackAs(b, a); });
+  }
+  return back == value;
 }
 
 bool Refused(const std::string& key, bool value_is_text) {
@@ -46,6 +85,7 @@ void PreferenceStore::Load() {
   boost::system::error_code ec;
   boost::json::value parsed = ParseLeniently(read.contents, ec);
   if (!ec && parsed.is_object()) {
+    NullForInfinity(parsed);
     values_ = std::move(parsed.as_object());
     return;
   }
@@ -101,7 +141,7 @@ bool PreferenceStore::Commit() {
   const std::string text = boost::json::serialize(values_);
   boost::system::error_code ec;
   const boost::json::value back = ParseLeniently(text, ec);
-  if (ec || !back.is_object() || back.as_object() != values_) {
+  if (ec || !ReadsBackAs(back, values_)) {
     engine::Log::Error("cannot commit the preferences: their text would not read back as the same values");
     return false;
   }

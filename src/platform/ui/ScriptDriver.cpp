@@ -53,6 +53,8 @@ void ScriptDriver::Fail(const ScriptCommand& command, const std::string& reason)
 
 void ScriptDriver::Tick() {
   if (finished_) return;
+  // The script's commands count frames: each wants the next.
+  runtime_.pacer().RequestNextFrame();
   if (next_ >= commands_.size()) {
     Finish(0);
     return;

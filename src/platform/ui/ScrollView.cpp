@@ -210,7 +210,10 @@ void ScrollView::Update() {
     return p;
   };
   const engine::Vec2 next{settle(position.x, velocity_.x, lo.x, hi.x, hi.x), settle(position.y, velocity_.y, lo.y, hi.y, lo.y)};
-  if (!(next == position)) MoveContentTo(next, elastic_);
+  if (!(next == position)) {
+    MoveContentTo(next, elastic_);
+    runtime().pacer().RequestNextFrame();
+  }
   lastPosition_ = next;
 }
 

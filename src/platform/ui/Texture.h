@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace vitrina::ui {
@@ -24,8 +26,16 @@ class Texture {
  public:
   using Release = std::function<void(unsigned glName)>;
 
-  Texture(PixelFormat format, int width, int height, unsigned glName, std::size_t byteSize, Release release)
-      : format_(format), width_(width), height_(height), glName_(glName), byteSize_(byteSize), release_(std::move(release)) {}
+  // `opaque`: every pixel has full alpha (what a picture on top of others may hide).
+  Texture(PixelFormat format, int width, int height, unsigned glName, std::size_t byteSize, Release release, bool opaque = false)
+      : format_(format),
+        width_(width),
+        height_(height),
+        glName_(glName),
+        byteSize_(byteSize),
+        release_(std::move(release)),
+        opaque_(opaque),
+        stamp_(NextStamp()) {}
   ~Texture() {
     if (release_) release_(glName_);
   }
@@ -37,6 +47,12 @@ class Texture {
   int height() const { return height_; }
   unsigned glName() const { return glName_; }
   std::size_t byteSize() const { return byteSize_; }
+  bool opaque() const { return opaque_; }
+  // A number no other texture had, and that changes whenever the pixels are drawn again in place
+  // (MarkChanged): a frame drawn with this texture looks the same only while its stamp is the same.
+  std::uint64_t stamp() const { return stamp_; }
+  // UI thread: the texture's pixels were drawn again (a video frame rendered into it).
+  void MarkChanged() { stamp_ = NextStamp(); }
   // True when the GPU holds the BC1 blocks themselves.
   bool compressed() const { return format_ == PixelFormat::Bc1 && byteSize_ < static_cast<std::size_t>(width_) * height_ * 4; }
 
@@ -46,7 +62,14 @@ class Texture {
   int height_;
   unsigned glName_;
   std::size_t byteSize_;
+  static std::uint64_t NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+  }
+
   Release release_;
+  bool opaque_;
+  std::uint64_t stamp_;
 };
 
 }  // namespace vitrina::ui

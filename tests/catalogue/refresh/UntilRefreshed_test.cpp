@@ -106,11 +106,15 @@ TEST(UntilRefreshedTest, WithStatsEveryExitPrintsOneLineOfFigures) {
     EXPECT_EQ(status, c.status);
     ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     const boost::json::object line = boost::json::parse(out).as_object();
-    EXPECT_EQ(line.size(), 6u) << out;
+    EXPECT_EQ(line.size(), 11u) << out;
     EXPECT_EQ(line.at("requests").as_int64(), c.requests) << out;
     EXPECT_EQ(line.at("refresh_ms").is_double(), c.refreshEnded) << out;
     EXPECT_EQ(line.at("frames").as_int64() > 0, c.refreshEnded) << out;
-    for (const char* key : {"first_step_ms", "longest_step_ms"}) EXPECT_GE(line.at(key).as_double(), 0.0) << key;
+    for (const char* key : {"first_step_ms", "longest_step_ms", "cpu_s"}) EXPECT_GE(line.at(key).as_double(), 0.0) << key;
+    EXPECT_EQ(line.at("frames_drawn").as_int64(), 0) << "a run that only syncs draws nothing";
+    for (const char* key : {"step_ms_p50", "step_ms_p95", "step_ms_p99"}) {
+      EXPECT_TRUE(line.at(key).is_null() || line.at(key).as_double() >= 0) << key;
+    }
     EXPECT_GT(line.at("peak_rss_mb").as_double(), 1.0) << out;
   }
 }

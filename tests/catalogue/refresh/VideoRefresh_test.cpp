@@ -98,6 +98,8 @@ TEST_F(VideoRefreshTest, TheVideoDateIsTheLaterOfTheContentAndCampaignDates) {
       {"5003", "ayer", "2024-05-01 10:00:00", At("2024-05-01 10:00:00")},
       {"5004", "2024-05-01T10:00:00Z", "", At("2024-05-01 10:00:00")},
       {"5005", "", "nunca", store::MinDateTime()},
+      {"5006", "2024-05-03 10D00:00", "2024-05-01 10:00:00", At("2024-05-01 10:00:00")},
+      {"5007", "2024-05-01 10:00:00", "2024-05-03 10:00:nan", At("2024-05-01 10:00:00")},
   };
   host.EditCatalogue([&](contenthost::Catalogue& c) {
     for (const Case& k : cases) c.AddItem("59227", Item(k.id, 3, std::nullopt, k.content, k.campaign));

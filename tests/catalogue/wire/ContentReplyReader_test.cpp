@@ -149,11 +149,35 @@ TEST(ContentReplyReaderTest, ReadsPieceByPieceExactlyAsTheWholeTextMapping) {
   }
 }
 
+// A \u escape split at every byte, good or bad, alone or as a surrogate pair, at the end of a
+// text or with more after it, reads as the whole text does, in the same words.
+TEST(ContentReplyReaderTest, AnEscapeSplitAtEveryByteReadsAsInTheWholeText) {
+  const std::vector<std::string> escapes = {
+      R"(\u00e9)",        R"(\ud83c\udfac)", R"(\udc00)",        R"(\udfff\udc00)", R"(\ud800\u0041)",
+      R"(\udbff\ud800)", R"(\ud800\ue000)", R"(\ud800x)",       R"(\ud800\x)",    R"(\ud800\)",
+      R"(\ud800\udG00)", R"(\ud800\udc0)",  R"(\u12G4)",        R"(\uG)",          R"(\u)",
+      R"(\\u12G4)",      R"(\ud800)",
+  };
+  for (const std::string& escape : escapes) {
+    for (const std::string& text :
+         {R"({"code":200,"data":{"data":[{"ctt_label":"a)" + escape + R"(b","ctt_id":"1"}]}})", R"({"k":")" + escape}) {
+      const std::string expected = Describe(ThroughDocument(text, 3));
+      for (std::size_t at = 0; at <= text.size(); ++at) {
+        ContentReplyReader reader(3);
+        reader.Write(std::string_view(text).substr(0, at));
+        reader.Write(std::string_view(text).substr(at));
+        ASSERT_EQ(Describe(reader.Finish()), expected) << "text: " << text << "\nsplit at " << at;
+      }
+    }
+  }
+}
+
 // Random replies made of the reply's own keys, mostly of the right types, with values of other
 // types, unknown keys and duplicate keys mixed in.
 class RandomReply {
  public:
-  explicit RandomReply(std::uint32_t seed) : random_(seed) {}
+  // With `badEscapes`, a text is now and then a bad \u escape.
+  explicit RandomReply(std::uint32_t seed, bool badEscapes = false) : random_(seed), bad_escapes_(badEscapes) {}
 
   std::string Document() { return Chance(95) ? Object(Level::Root) : Any(2); }
 
@@ -181,7 +205,10 @@ class RandomReply {
   std::string Text() {
     static const std::vector<std::string> texts = {
         "12",        "2001",      "20x1",       "", "2024-02-01 10:00:00", "2024-03-01T10:00:00Z", "x\\u00e9\\n",
-        "/grey/800x452/a", "/b/grey/c", "/c/d", "99999999999"};
+        "/grey/800x452/a", "/b/grey/c", "/c/d", "99999999999", "\\ud83c\\udfac"};
+    // Bad escapes, which random pieces split where they fall.
+    static const std::vector<std::string> bad = {"\\udc00", "\\ud800\\u0041", "\\ud800x", "\\u12G4", "\\ud800\\udG00"};
+    if (bad_escapes_ && Chance(2)) return "\"" + bad[Up(static_cast<int>(bad.size()) - 1)] + "\"";
     return "\"" + texts[Up(static_cast<int>(texts.size()) - 1)] + "\"";
   }
 
@@ -233,27 +260,35 @@ class RandomReply {
   }
 
   std::mt19937 random_;
+  bool bad_escapes_;
 };
 
+// Random replies in random pieces; then replies with bad escapes in small pieces, which split
+// escapes at every byte over the run.
 TEST(ContentReplyReaderTest, AgreesWithTheWholeTextMappingOnRandomReplies) {
-  RandomReply replies(8);
   std::mt19937 pieces(9);
+  const auto compare = [&](const std::string& text, std::size_t largest) {
+    const ContentReply expected = ThroughDocument(text, 7);
+    ContentReplyReader reader(7);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, largest)(pieces);
+      reader.Write(std::string_view(text).substr(at, piece));
+      at += piece;
+    }
+    EXPECT_EQ(Describe(reader.Finish()), Describe(expected)) << "text: " << text;
+    return expected.parseFailure ? "parse failure" : expected.failure ? "failure" : expected.songs.empty() ? "no videos" : "videos";
+  };
+  RandomReply replies(8);
   std::map<std::string, int> outcomes;
   for (int n = 0; n < 1500; ++n) {
     std::string text = replies.Document();
     if (n % 50 == 0) text.resize(text.size() / 2);
-    const ContentReply expected = ThroughDocument(text, 7);
-    ContentReplyReader reader(7);
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, 40)(pieces);
-      reader.Write(std::string_view(text).substr(at, piece));
-      at += piece;
-    }
-    ASSERT_EQ(Describe(reader.Finish()), Describe(expected)) << "text: " << text;
-    ++outcomes[expected.parseFailure ? "parse failure" : expected.failure ? "failure" : expected.songs.empty() ? "no videos" : "videos"];
+    ++outcomes[compare(text, 40)];
   }
   // The replies reach every outcome often enough to count.
   for (const char* outcome : {"parse failure", "failure", "no videos", "videos"}) EXPECT_GT(outcomes[outcome], 1500 / 20) << outcome;
+  RandomReply with_bad_escapes(10, true);
+  for (int n = 0; n < 300; ++n) compare(with_bad_escapes.Document(), 12);
 }
 
 TEST(ContentReplyReaderTest, ResetForgetsAHalfReadReplyAndFinishStartsAgain) {

@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Component.h"
+#include "platform/engine/Element.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 
@@ -120,6 +126,118 @@ TEST(FrameLoopTest, RunRealtimeStartsFramesAtMostAtTheTargetRate) {
   starts.clear();
   runtime.RunRealtime([&] { return starts.size() == 3; }, 0);
   EXPECT_EQ(starts.size(), 3u);
+}
+
+TEST(FrameLoopTest, ThePacerWaitsOnlyWhenNothingWasAskedForDuringTheSettleFrames) {
+  using std::chrono::milliseconds;
+  const milliseconds frame(16);
+  FramePacer pacer;
+  pacer.SetIdleStep(milliseconds(500));
+  const auto after = [&](const std::function<void()>& during) {
+    pacer.BeginFrame();
+    if (during) during();
+    return std::chrono::duration_cast<milliseconds>(pacer.NextFrameAfter(frame));
+  };
+  EXPECT_EQ(after([&] { pacer.RequestNextFrame(); }), frame);
+  for (int i = 0; i < FramePacer::kSettleFrames; ++i) EXPECT_EQ(after(nullptr), frame) << "settling, frame " << i;
+  EXPECT_EQ(after(nullptr), milliseconds(500)) << "nothing asked for: the idle step";
+  EXPECT_EQ(after([&] {
+              pacer.RequestFrameIn(0.2);
+              pacer.RequestFrameIn(0.1);
+            }),
+            milliseconds(100))
+      << "the earliest time asked for";
+  EXPECT_EQ(after([&] { pacer.RequestFrameIn(0.001); }), frame) << "never sooner than a frame";
+  EXPECT_EQ(after([&] { pacer.RequestFrameIn(0); }), frame) << "0: the next frame";
+}
+
+TEST(FrameLoopTest, TheRuntimeAsksForTheNextFrameWhileInputCompletionsOrFrameTasksArePending) {
+  Runtime runtime;
+  Element& host = runtime.screen().CreateRoot("host");
+  struct Host : Component {};
+  Component& component = host.AddComponent<Host>();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool next;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, false},
+      {"a pointer sample", [&] { runtime.input().QueuePointer({PointerSample::Phase::Down, 0, {1, 1}}); }, true},
+      {"a pointer still held", [] {}, true},
+      {"the pointer lifted", [&] { runtime.input().QueuePointer({PointerSample::Phase::Up, 0, {1, 1}}); }, true},
+      {"after the pointer", [] {}, false},
+      {"a completion", [&] { runtime.mainThread().Post([] {}); }, true},
+      {"a completion that posts another", [&] { runtime.mainThread().Post([&] { runtime.mainThread().Post([] {}); }); }, true},
+      {"the other one", [] {}, true},
+      {"a task on the next frame", [&] { component.StartTask([n = 0]() mutable { return ++n < 3 ? Wait::NextFrame() : Wait::Done(); }); }, true},
+      {"a task on seconds only", [&] {
+         runtime.tasks().StopAll(&component);
+         component.StartTask([] { return Wait::Seconds(5); });
+       }, false},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    runtime.Step();
+    EXPECT_EQ(runtime.pacer().nextFrameRequested(), c.next) << c.what;
+  }
+}
+
+// Each case leaves the loop waiting with nothing pending and a minute's idle step; only the wake
+// under test can end the run before the test's deadline.
+TEST(FrameLoopTest, AWaitingLoopWakesForAPostAWakeFromASignalHandlerOrADueTask) {
+  using Clock = std::chrono::steady_clock;
+  static std::atomic<bool> signalled{false};
+  struct Case {
+    const char* what;
+    // Returns the thread it started, if any, for the test to join.
+    std::function<std::thread(Runtime&, Component&, std::atomic<bool>&)> arm;
+  };
+  const std::vector<Case> cases = {
+      {"a post from another thread",
+       [](Runtime& runtime, Component&, std::atomic<bool>& done) {
+         return std::thread([&runtime, &done] {
+           std::this_thread::sleep_for(std::chrono::milliseconds(300));
+           runtime.mainThread().Post([&done] { done = true; });
+         });
+       }},
+      {"a signal handler",
+       [](Runtime&, Component&, std::atomic<bool>& done) {
+         signalled = false;
+         std::signal(SIGUSR1, [](int) {
+           signalled = true;
+           LoopWaker::WakeCurrent();
+         });
+         return std::thread([&done] {
+           std::this_thread::sleep_for(std::chrono::milliseconds(300));
+           done = true;  // read by the stop test once the loop runs a frame
+           std::raise(SIGUSR1);
+         });
+       }},
+      {"a task's seconds", [](Runtime&, Component& host, std::atomic<bool>& done) {
+         host.StartTask([&done, waited = false]() mutable {
+           if (waited) done = true;
+           waited = true;
+           return waited && !done ? Wait::Seconds(0.5) : Wait::Done();
+         });
+         return std::thread();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime runtime;
+    runtime.pacer().SetIdleStep(std::chrono::seconds(60));
+    struct Host : Component {};
+    Component& host = runtime.screen().CreateRoot("host").AddComponent<Host>();
+    std::atomic<bool> done{false};
+    std::thread waker = c.arm(runtime, host, done);
+    const auto started = Clock::now();
+    runtime.RunRealtime([&] { return done.load(); }, 0);
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(30));
+    if (waker.joinable()) waker.join();
+  }
+  std::signal(SIGUSR1, SIG_DFL);
+  EXPECT_TRUE(signalled);
 }
 
 }  // namespace

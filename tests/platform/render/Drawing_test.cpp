@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Spinner.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextureUploader.h"
@@ -431,6 +433,141 @@ TEST_F(DrawingTest, ATextFieldShowsItsPlaceholderTextAndCaret) {
   input.SetPassword(true);
   runtime.Step();
   EXPECT_NE(count(bluish), plain) << "bullets in place of the letters";
+}
+
+// Every kind of change a user could see draws a frame; a frame after it that changes nothing
+// draws none, and the kept frame buffer still holds the current picture.
+TEST_F(DrawingTest, AFrameDrawsOnlyWhenWhatItWouldShowChanged) {
+  auto& uploader = *runtime.Service<ui::TextureUploader>();
+  std::string error;
+  const auto red = uploader.UploadRgba8(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255}, error);
+  // A texture whose pixels are drawn again in place, as the video player's frame is.
+  const auto redrawn = std::make_shared<ui::Texture>(ui::PixelFormat::Rgba8, 1, 1, red->glName(), 4, nullptr);
+  Element& back = Rect(nullptr, {0, 0, 200, 200}, {0, 0, 0, 1});
+  Element& box = Rect(nullptr, {10, 10, 20, 20}, {0, 1, 0, 1});
+  Element& label = back.CreateChild("label");
+  label.SetRect({0, 150, 200, 40});
+  ui::Text& text = label.AddComponent<ui::Text>();
+  text.SetFontSize(20);
+  Element& picture = back.CreateChild("picture");
+  picture.SetRect({100, 10, 20, 20});
+  ui::Picture& shown = picture.AddComponent<ui::Picture>();
+  Element& button = Rect(nullptr, {150, 10, 40, 40}, {1, 1, 1, 1});
+  button.AddComponent<ui::Button>().pressedColor = {0, 0, 1, 1};
+  Element& field = Rect(nullptr, {0, 60, 200, 40}, {1, 1, 1, 1});
+  ui::TextInput& input = field.AddComponent<ui::TextInput>();
+  Element& busy = back.CreateChild("spinner");
+  busy.SetRect({100, 110, 30, 30});
+  busy.SetActive(false);
+  busy.AddComponent<ui::Spinner>();
+  runtime.Step();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool draws;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, false},
+      {"a colour", [&] { box.GetComponent<ui::ColorRect>()->SetColor({1, 0, 0, 1}); }, true},
+      {"the same colour again", [&] { box.GetComponent<ui::ColorRect>()->SetColor({1, 0, 0, 1}); }, false},
+      {"a move", [&] { box.SetRect({12, 10, 20, 20}); }, true},
+      {"an opacity", [&] { box.SetOpacity(0.5f); }, true},
+      {"hidden", [&] { box.SetActive(false); }, true},
+      {"a text", [&] { text.SetText("hola"); }, true},
+      {"a picture set", [&] { shown.SetTexture(red); }, true},
+      {"another texture object", [&] { shown.SetTexture(redrawn); }, true},
+      {"its pixels drawn again", [&] { redrawn->MarkChanged(); }, true},
+      {"a pressed tint", [&] { runtime.input().QueuePointer({engine::PointerSample::Phase::Down, 0, {170, 30}}); }, true},
+      {"held, unchanged", [] {}, false},
+      {"released", [&] { runtime.input().QueuePointer({engine::PointerSample::Phase::Up, 0, {170, 30}}); }, true},
+      // The caret shows for the first quarter of every half second.
+      {"a focused field's caret", [&] {
+         const double t = runtime.time().unscaledTime();
+         runtime.Step(static_cast<float>(std::ceil(t * 2) / 2 - t));
+         input.Focus();
+       }, true},
+      {"the caret, a tenth of a second on", [] {}, false},
+      {"the caret's blink", [] {}, true},
+      {"the field left while the caret is hidden", [&] { input.EndEdit(); }, false},
+      // Ten dots, a turn a second: the lead moves on every tenth of a second.
+      {"a spinner shown", [&] { busy.SetActive(true); }, true},
+      {"its lead moved on", [] {}, true},
+      {"the spinner hidden", [&] { busy.SetActive(false); }, true},
+      {"a new frame size", [&] { runtime.screenSettings().width = 180; }, true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const long long before = renderer->framesDrawn();
+    runtime.Step(0.1f);
+    EXPECT_EQ(renderer->framesDrawn() - before, c.draws ? 1 : 0) << c.what;
+  }
+  const long long drawn = renderer->framesDrawn();
+  runtime.StepFrames(3);
+  EXPECT_EQ(renderer->framesDrawn(), drawn);
+  EXPECT_EQ(renderer->width(), 180);
+  EXPECT_THAT(At(170, 30), Near(Pixel{255, 255, 255, 255}, 1)) << "the kept frame is the current picture";
+  EXPECT_THAT(At(110, 20), Near(Pixel{255, 0, 0, 255}, 1));
+}
+
+TEST_F(DrawingTest, ASmallChangeIsDrawnAgainOnlyInItsAreaAndTheRestIsKept) {
+  Rect(nullptr, {0, 0, 200, 200}, {0, 0, 1, 1});
+  Element& box = Rect(nullptr, {20, 30, 10, 10}, {0, 1, 0, 1});
+  Rect(nullptr, {100, 100, 50, 50}, {1, 1, 0, 0.5f});
+  runtime.Step();
+  EXPECT_EQ(renderer->lastArea(), (Scissor{true, 0, 0, 200, 200}));
+  box.SetRect({24, 30, 10, 10});
+  box.GetComponent<ui::ColorRect>()->SetColor({1, 0, 0, 1});
+  runtime.Step();
+  EXPECT_EQ(renderer->lastArea(), (Scissor{true, 20, 30, 14, 10})) << "the old and the new place";
+  EXPECT_THAT(At(22, 35), Near(Pixel{0, 0, 255, 255}, 1)) << "uncovered";
+  EXPECT_THAT(At(30, 35), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(120, 120), Near(Pixel{128, 128, 128, 255}, 2)) << "the translucent square, blended once";
+  EXPECT_THAT(At(5, 5), Near(Pixel{0, 0, 255, 255}, 1));
+}
+
+TEST_F(DrawingTest, WhatAnOpaqueRectangleCoversIsNotDrawnAndWhatShowsThroughIs) {
+  auto& uploader = *runtime.Service<ui::TextureUploader>();
+  std::string error;
+  std::vector<std::uint8_t> seeThrough(16 * 16 * 4, 255);
+  seeThrough[3] = 0;
+  const auto holed = uploader.UploadRgba8(16, 16, seeThrough, error);
+  for (int i = 0; i < 40; ++i) Rect(nullptr, {static_cast<float>(i % 10) * 20, static_cast<float>(i / 10) * 20, 10, 10}, {1, 0, 0, 1});
+  Element& cover = Rect(nullptr, {0, 0, 200, 100}, {0, 1, 0, 1});
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int quads;
+  };
+  const std::vector<Case> cases = {
+      {"an opaque cover", [] {}, 1},
+      {"a translucent cover", [&] { cover.GetComponent<ui::ColorRect>()->SetColor({0, 1, 0, 0.9f}); }, 41},
+      {"under an opacity", [&] {
+         cover.GetComponent<ui::ColorRect>()->SetColor({0, 1, 0, 1});
+         cover.SetOpacity(0.9f);
+       }, 41},
+      {"a picture with a transparent pixel", [&] {
+         cover.SetOpacity(1);
+         cover.GetComponent<ui::ColorRect>()->SetEnabled(false);
+         cover.AddComponent<ui::Picture>().SetTexture(holed);
+       }, 41},
+      {"turned", [&] {
+         cover.GetComponent<ui::ColorRect>()->SetEnabled(true);
+         cover.GetComponent<ui::Picture>()->SetEnabled(false);
+         cover.SetRotation(1);
+       }, 41},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    runtime.Step();
+    EXPECT_EQ(renderer->lastFrame().quads, c.quads) << c.what;
+  }
+  cover.SetRotation(0);
+  cover.SetRect({0, 0, 200, 50});
+  runtime.Step();
+  EXPECT_EQ(renderer->lastFrame().quads, 11) << "the cells of the top row, and the cover";
+  EXPECT_THAT(At(5, 65), Near(Pixel{255, 0, 0, 255}, 1));
+  EXPECT_THAT(At(5, 5), Near(Pixel{0, 255, 0, 255}, 1));
 }
 
 TEST(RendererStartTest, MissingPartsAreErrorsNamingThem) {

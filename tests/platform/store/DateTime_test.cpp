@@ -55,6 +55,9 @@ TEST(DateTimeTest, ParserAcceptsTheStoreFormAndTheIsoFormsAroundIt) {
       {"0001-01-01 00:00:00", MinDateTime()},
       {"2024-02-29 23:59:59", At(2024_y / February / 29, hours{23}, minutes{59}, seconds{59})},
       {"2024-3-05 14:07:09", base},
+      {"2024-3-5 14:7:9", base},
+      {"2024-03-05 9:07", base - hours{5} - seconds{9}},
+      {"2024-03-05T14:07:09.000001Z", base + microseconds{1}},
       {"2023-02-29 00:00:00", std::nullopt},
       {"2024-03-05 14:60:00", std::nullopt},
       {"2024-03-05 14:07:60", std::nullopt},
@@ -72,6 +75,31 @@ TEST(DateTimeTest, ParserAcceptsTheStoreFormAndTheIsoFormsAroundIt) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseDateTime(c.text), c.expected) << "text: \"" << c.text << "\"";
+  }
+}
+
+// Outside text of every malformed kind is no date, and none reaches a conversion that could go
+// wrong: letters inside the time, fields out of range or of the wrong size, signs, huge numbers,
+// floating-point words, control characters, empty. The table also runs under clang's
+// -fsanitize=float-cast-overflow (scripts/clang-date-check).
+TEST(DateTimeTest, MalformedTextIsNoDate) {
+  const std::vector<std::string> malformed = {
+      "2024-03-01 10D00:00", "2024-03-01 10:00:0D", "2024-03-01 10:00:D", "2024-03-01 10:0D:00",
+      "2024-03-01 1D:00:00", "2024-03-01T10:00:D", "2024-03-01 10:00:.", "2024-03-01 10:00:.5",
+      "2024-03-01 10:00:nan", "2024-03-01 10:00:inf", "2024-03-01 10:00:1e999", "2024-03-01 10:00:-1",
+      "2024-03-01 10:00:+1", "2024-03-01 10:00:", "2024-03-01 10:", "2024-03-01 10", "2024-03-01 :00:00",
+      "2024-03-01 10:00:00:00", "2024-03-01 100:00:00", "2024-03-01 10:000:00", "2024-03-01 10:00:000",
+      "2024-03-01 24:00:00", "2024-03-01 -1:00:00", "2024-03-01  10:00:00", "2024-03-01t10:00:00",
+      "2024-03-01 10:00:00+24:00", "2024-03-01 10:00:00+05:60", "2024-03-01 10:00:00+0", "2024-03-01 10:00:00+",
+      "2024-03-01 10:00:00ZZ", "2024-03-01 10:00.5", "2024-03-01.5", "2024-00-01", "2024-03-00", "2024-03-32",
+      "2024-003-01", "2024-03-001", "2024--03-01", "2024-03-", "2024-03", "2024", "20240301", "+2024-03-01",
+      "-2024-03-01", "02024-03-01", "99999999999999999999-01-01 00:00:00", "2024-99999999999999999999-01",
+      "2024-03-01 99999999999999999999:00:00", "nan", "inf", "-inf", "1e308", "0x1p1024", "NaN-NaN-NaN",
+      "2024-03-01 10:00:00\n2024", std::string("2024-03-01\0 10:00:00", 20), "\t", " ", "",
+      "２０２４-03-01", "2024-03-01 10:00:00 UTC",
+  };
+  for (const std::string& text : malformed) {
+    EXPECT_EQ(ParseDateTime(text), std::nullopt) << "text: \"" << text << "\"";
   }
 }
 

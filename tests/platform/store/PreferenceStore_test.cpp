@@ -154,6 +154,23 @@ TEST_F(PreferenceStoreTest, AFileWithRawBytesFromAnEarlierVersionStillLoads) {
   EXPECT_FALSE(std::filesystem::exists(dir / "preferences.json.damaged-1"));
 }
 
+// The parser may read a double's shortest text as its neighbour, and reads a number beyond a
+// double's range as an infinity, which JSON cannot write: neither stops a commit, and everything
+// the getters read is kept exactly.
+TEST_F(PreferenceStoreTest, AFileWithNumbersThatAreNotIntegersStillCommits) {
+  testing::WriteFile(File(), R"({"big":544400000001458808792,"list":[{"d":2.5e-310},0.1,-5e308],"huge":1e999,"Coins":5,"name":"x"})");
+  auto store = Open();
+  store->SetInt("Coins", 6);
+  ASSERT_TRUE(store->Commit());
+  auto again = Open();
+  EXPECT_EQ(again->GetInt("Coins", 0), 6);
+  EXPECT_EQ(again->GetString("name", ""), "x");
+  EXPECT_TRUE(again->HasKey("big"));
+  EXPECT_TRUE(again->HasKey("list"));
+  EXPECT_TRUE(again->HasKey("huge"));
+  EXPECT_TRUE(again->Commit());
+}
+
 // A read error is not damage: the file stays where it is and is never written over.
 TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAloneAndNeverReplaced) {
   struct Case {

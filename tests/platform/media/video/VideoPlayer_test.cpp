@@ -103,7 +103,8 @@ TEST_F(VideoPlayerTest, AnMp4OverHttpIsReadyPausedWithItsDurationAndItsFirstFram
   player->Load(media.Url("video.mp4"));
   ASSERT_TRUE(Ready());
   EXPECT_NEAR(player->duration(), TestMedia::kDurationMs, 50);
-  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->renderCount() > 0; }, 10s));
+  // A render before mpv has set up its video output draws black: wait for the video's first frame.
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->framesOfCurrentAddress() > 0; }, 10s));
   RunFramesFor(runtime, 300ms);
   EXPECT_EQ(player->position(), 0) << "auto start is off: it waits paused";
 
@@ -153,7 +154,7 @@ TEST_F(VideoPlayerTest, TheFrameIsRenderedAtTheAreasSizeInScreenPixels) {
 TEST_F(VideoPlayerTest, PlayingAdvancesTheClockAndRendersAtTheVideosRateNotTheFrameLoops) {
   player->Load(media.Url("video.mp4"));
   ASSERT_TRUE(Ready());
-  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->renderCount() > 0; }, 10s)) << "the first frame, paused";
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->framesOfCurrentAddress() > 0; }, 10s)) << "the first frame, paused";
   // mpv may redraw the first frame once more while its output settles, later on a loaded
   // machine: wait for a quiet 300 ms (a player that keeps rendering never gets one).
   long long paused_renders = player->renderCount();

@@ -1,0 +1,34 @@
+#include "platform/engine/FramePacer.h"
+
+#include <algorithm>
+
+namespace vitrina::engine {
+
+void FramePacer::RequestFrameIn(double seconds) {
+  if (seconds <= 0) {
+    next_frame_ = true;
+    return;
+  }
+  within_ = within_ ? std::min(*within_, seconds) : seconds;
+}
+
+void FramePacer::BeginFrame() {
+  next_frame_ = false;
+  within_.reset();
+}
+
+std::chrono::nanoseconds FramePacer::NextFrameAfter(std::chrono::nanoseconds frameLength) {
+  if (next_frame_) {
+    settle_ = kSettleFrames;
+    return frameLength;
+  }
+  if (settle_ > 0) {
+    --settle_;
+    return frameLength;
+  }
+  std::chrono::nanoseconds wait = idle_step_;
+  if (within_) wait = std::min(wait, std::chrono::ceil<std::chrono::nanoseconds>(std::chrono::duration<double>(*within_)));
+  return std::max(wait, frameLength);
+}
+
+}  // namespace vitrina::engine
