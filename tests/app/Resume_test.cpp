@@ -35,7 +35,8 @@ class ResumeScriptTest : public testing::AppScreensTest {
 
   int Run(const std::string& script) { return AppScreensTest::Run(script, 20000, {"--screen", "360x640"}); }
 
-  std::string OpenSecond() const { return "tap-name \"Cell 1\"\nwait-until-visible PlayButton\n"; }
+  // Ready, and the page slid in whole: a tap while it slides may land beside the moving button.
+  std::string OpenSecond() const { return "tap-name \"Cell 1\"\nwait-until-visible PlayButton\nwait 40\n"; }
 
   // The positions as the next start reads them.
   WatchPositions Stored() const { return WatchPositions(DataPath() / WatchPositions::kFileName, nullptr); }
@@ -57,7 +58,7 @@ TEST_F(ResumeScriptTest, AVideoLeftAtFiveSecondsOpensAgainThereWithTheBanner) {
   ASSERT_TRUE(saved);
   EXPECT_GE(saved->position, 5000);
 
-  // The frame after ready: the saved position on the label and the bar, and the banner.
+  // Ready: the saved position on the label and the bar, and the banner.
   const Dump resumed(dir / "resumed.json");
   EXPECT_EQ(resumed.Param("PlayerArea", "state"), 1);
   EXPECT_GE(resumed.Text("ElapsedTime"), "00:04");

@@ -115,7 +115,7 @@ class ScreenFitTest : public testing::AppScreensTest, public ::testing::WithPara
                                             [](const std::string& id) {
                                               return std::vector<std::string>(3, id == "1000" ? "/media/missing.mp4" : "/media/video.mp4");
                                             },
-                                            [](const std::string& id) { return "/grey/800x452/" + id + ".jpg"; }),
+                                            [](const std::string& id) { return "/covers/grey/800x452/" + id + ".jpg"; }),
                      testing::MediaHostSettings());
     WriteLiveChannels();
   }
@@ -200,8 +200,8 @@ TEST_P(ScreenFitTest, TheBrowsingScreensFitAndShowThatTheyScroll) {
 
 TEST_P(ScreenFitTest, ThePlayerAndAccountScreensFitWithTouchSizedControls) {
   const std::string script =
-      "wait-until-refreshed\nwait 60\ntap-name \"Cell 0\"\nwait-until-visible RetryButton\nwait 5\ndump " + DumpPath("error.json") +
-      "\nback\nwait 40\ntap-name \"Cell 1\"\nwait-until-visible PlayButton\nwait 5\ndump " + DumpPath("player.json") +
+      "wait-until-refreshed\nwait 60\ntap-name \"Cell 0\"\nwait-until-visible RetryButton\nwait 40\ndump " + DumpPath("error.json") +
+      "\nback\nwait 40\ntap-name \"Cell 1\"\nwait-until-visible PlayButton\nwait 40\ndump " + DumpPath("player.json") +
       "\nback\nwait 40\ntap-name DrawerButton\nwait 40\n" + DrawerDrag() + "tap-text \"TV\"\nwait 60\ntap-name \"Group 2\"\nwait 60" +
       "\ntap-name \"Card 0\"\nwait 30\ndump " + DumpPath("live-player.json") +
       "\nback\nwait 40\ntap-name DrawerButton\nwait 40\ntap-text \"Contacto\"\nwait 60\ndump " + DumpPath("contact.json") +
