@@ -20,6 +20,9 @@ inline constexpr float kDrawerRubricHeight = 44;
 
 // A video cell of the list: thumbnail at the left, title beside it; tapping it opens the video.
 ui::ListCell& VideoCellOf(engine::Element& cell);
+// A cell of the player's related list, laid out as VideoCellOf's without its separator; a tap plays
+// the video in place.
+ui::ListCell& RelatedCellOf(engine::Element& cell);
 // A photo carousel on `element`: its six cards "Card N", centred, each with its state machine, and
 // under them its position "N / M" (element "CarouselPosition").
 PhotoViewManager& Carousel(engine::Element& element);

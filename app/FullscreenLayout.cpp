@@ -4,13 +4,14 @@
 #include "platform/anim/ParameterId.h"
 #include "platform/engine/Element.h"
 #include "platform/ui/Picture.h"
+#include "player/VideoPlayerController.h"
 
 namespace vitrina {
 
 namespace {
 
 const anim::ParameterId& FullscreenId() {
-  static const anim::ParameterId id{"fullscreen"};
+  static const anim::ParameterId id{VideoPlayerController::kFullscreenParameter};
   return id;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/anim/ControllerBuilder.h"
+#include "player/VideoPlayerController.h"
 #include "player/VideoState.h"
 
 namespace vitrina::animations {
@@ -37,10 +38,7 @@ Clip Showing(const std::vector<std::string>& shown, Curve pauseOpacity = Curve::
 
 std::shared_ptr<const anim::Controller> PlayerControls() {
   ControllerBuilder b;
-  b.AddInt("state");
-  b.AddBool("fullscreen");
-  b.AddTrigger("showControls");
-  b.AddBool("forceShowControls");
+  VideoPlayerController::AddParameters(b);
 
   // The states of each playback state; playing has three (shown, fading, hidden).
   struct Group {
@@ -69,14 +67,14 @@ std::shared_ptr<const anim::Controller> PlayerControls() {
     for (const Group& to : groups) {
       if (from.state == to.state) continue;
       for (const std::string& state : from.states) {
-        b.AddTransition(state, to.states.front()).IfIntEquals("state", static_cast<int>(to.state));
+        b.AddTransition(state, to.states.front()).IfIntEquals(VideoPlayerController::kStateParameter, static_cast<int>(to.state));
       }
     }
   }
-  b.AddTransition("PlayingShown", "PlayingFading").ExitTime(1).IfBool("forceShowControls", false);
+  b.AddTransition("PlayingShown", "PlayingFading").ExitTime(1).IfBool(VideoPlayerController::kForceShowControlsParameter, false);
   b.AddTransition("PlayingFading", "PlayingHidden").ExitTime(1);
-  b.AddTransition("PlayingFading", "PlayingShown").IfTrigger("showControls");
-  b.AddTransition("PlayingHidden", "PlayingShown").IfTrigger("showControls");
+  b.AddTransition("PlayingFading", "PlayingShown").IfTrigger(VideoPlayerController::kShowControlsParameter);
+  b.AddTransition("PlayingHidden", "PlayingShown").IfTrigger(VideoPlayerController::kShowControlsParameter);
   return b.Build();
 }
 

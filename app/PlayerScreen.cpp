@@ -7,17 +7,17 @@
 #include "PlayerAnimations.h"
 #include "PlayerIcons.h"
 #include "Animations.h"
+#include "CellTemplates.h"
 #include "Theme.h"
 #include "browse/PlayVideoManager.h"
 #include "browse/RelatedESDelegate.h"
-#include "browse/VideoCellRelated.h"
-#include "images/ImageURL.h"
 #include "navigation/ActionBar.h"
 #include "navigation/AnimatedWindowAnimState.h"
 #include "navigation/NavigationActivity.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Picture.h"
@@ -26,6 +26,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Spinner.h"
 #include "player/VideoPlayerController.h"
+#include "util/AppSettings.h"
 
 namespace vitrina {
 
@@ -41,31 +42,8 @@ constexpr float kCentreSize = 64;
 constexpr float kTitleHeight = 56;
 constexpr float kBannerHeight = 32;
 
-// A cell of the related list: thumbnail at the left, title beside it; a tap plays it in place.
-ui::ListCell& RelatedCellOf(engine::Element& cell) {
-  cell.SetRect({0, 0, 360, RelatedESDelegate::kCellSize});
-  theme::Paint(cell, theme::kBackground);
-  VideoCellRelated& video = cell.AddComponent<VideoCellRelated>();
-  ui::Button& button = cell.AddComponent<ui::Button>();
-  button.pressedColor = {1.6f, 1.6f, 1.8f, 1};
-  button.onClick.Subscribe([&video] { video._ONCLICK(); });
-
-  engine::Element& thumb = cell.CreateChild("Thumbnail");
-  thumb.SetAnchors({0, 0.5f}, {0, 0.5f});
-  thumb.SetInsets({12, -33.75f, -132, -33.75f});
-  theme::Paint(thumb, theme::kSurfaceRaised).SetCornerRadius(theme::kSmallCornerRadius);
-  thumb.AddComponent<ui::Picture>().SetCornerRadius(theme::kSmallCornerRadius);
-  video.imagen = &thumb.AddComponent<ImageURL>();
-
-  engine::Element& title = cell.CreateChild("Title");
-  title.Stretch({144, 8, 12, 8});
-  video.titulo = &theme::Label(title, "", 15, theme::kText,
-                               {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
-  return video;
-}
-
 const ui::CellTemplate& RelatedCellTemplate() {
-  static const ui::CellTemplate cell("Cell", RelatedCellOf);
+  static const ui::CellTemplate cell("Cell", templates::RelatedCellOf);
   return cell;
 }
 
@@ -214,6 +192,11 @@ void BuildPlayerScreen(ScreenParts& parts) {
   engine::Element& area = theme::TopStrip(pageElement, "PlayerArea", theme::kActionBarHeight, kPlayerHeight);
   theme::Paint(area, theme::kBlack);
   media::VideoPlayer& videoPlayer = area.AddComponent<media::VideoPlayer>();
+  // The settings file was refused at start when its value is not whole seconds above 0.
+  if (const AppSettings* settings = area.screen().runtime().Service<AppSettings>()) {
+    videoPlayer.SetStallTimeout(static_cast<double>(
+        settings->StreamStallTimeout().value_or(AppSettings::kDefaultStreamStallTimeout).count()));
+  }
   area.AddComponent<anim::Animator>(animations::PlayerControls());
   VideoPlayerController& controller = area.AddComponent<VideoPlayerController>();
   controller.parentAnimator = &pageMachine;

@@ -126,10 +126,7 @@ class PlayerScreen {
   PlayerScreen() {
     runtime_.SetService<media::GlContext>(World::Get().video_gl);
     anim::ControllerBuilder b;
-    b.AddInt("state");
-    b.AddBool("fullscreen");
-    b.AddTrigger("showControls");
-    b.AddBool("forceShowControls");
+    VideoPlayerController::AddParameters(b);
     b.AddState("Controls");
     auto machine = b.Build();
     runtime_.screen().Load([&](engine::Screen& s) {

@@ -49,29 +49,20 @@ void KeepPhoneCharacters(ui::TextInput* field, const void* owner) {
 
 }  // namespace
 
-engine::WeakRef<LoginManager> LoginManager::registered_;
+engine::SingleInstance<LoginManager> LoginManager::registered_;
 
 LoginManager::LoginManager() = default;
 
 LoginManager::~LoginManager() = default;
 
-LoginManager* LoginManager::Instance() {
-  if (LoginManager* registered = registered_.Get(); registered != nullptr && !registered->IsDestroyed()) {
-    return registered;
-  }
-  engine::Runtime* runtime = engine::Runtime::Current();
-  LoginManager* found = runtime != nullptr ? runtime->screen().FindObjectOfType<LoginManager>(true) : nullptr;
-  registered_ = found;
-  return found;
-}
+LoginManager* LoginManager::Instance() { return registered_.GetOrFindAny(); }
 
 void LoginManager::Awake() {
   Component::Awake();
   if (passwordIF != nullptr) passwordIF->SetPassword(true);
   KeepPhoneCharacters(loginIF, this);
   KeepPhoneCharacters(rememberIF, this);
-  LoginManager* registered = registered_.Get();
-  if (registered == nullptr || registered->IsDestroyed() || registered != this) registered_ = this;
+  registered_.Set(*this);
   // A screen found through Instance before its creation step is still initialised, once.
   if (!initialized_) Initialize();
 }

@@ -9,6 +9,7 @@
 #include "account/RememberResponse.h"
 #include "navigation/LoginOverlay.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/ui/Texture.h"
 
 namespace vitrina {
@@ -128,7 +129,7 @@ class LoginManager : public engine::Component, public LoginOverlay {
   static void Banner(const char* text, bool good);
 
   bool initialized_ = false;
-  static engine::WeakRef<LoginManager> registered_;
+  static engine::SingleInstance<LoginManager> registered_;
 };
 
 }  // namespace vitrina

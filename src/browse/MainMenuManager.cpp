@@ -14,15 +14,9 @@
 
 namespace vitrina {
 
-engine::WeakRef<MainMenuManager> MainMenuManager::cached_;
+engine::SingleInstance<MainMenuManager> MainMenuManager::cached_;
 
-MainMenuManager* MainMenuManager::Instance() {
-  if (MainMenuManager* menu = cached_.Get(); menu != nullptr && !menu->IsDestroyed()) return menu;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  MainMenuManager* menu = runtime != nullptr ? runtime->screen().FindObjectOfType<MainMenuManager>(true) : nullptr;
-  cached_ = menu;
-  return menu;
-}
+MainMenuManager* MainMenuManager::Instance() { return cached_.GetOrFindAny(); }
 
 ScrollerController* MainMenuManager::Scroller() const { return element().GetComponent<ScrollerController>(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/SubActivity.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
@@ -46,7 +47,7 @@ class MainMenuManager : public SubActivity {
   ScrollerController* Scroller() const;
   void KeepSystemSleep();
 
-  static engine::WeakRef<MainMenuManager> cached_;
+  static engine::SingleInstance<MainMenuManager> cached_;
 };
 
 }  // namespace vitrina

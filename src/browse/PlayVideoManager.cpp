@@ -10,15 +10,9 @@
 
 namespace vitrina {
 
-engine::WeakRef<PlayVideoManager> PlayVideoManager::cached_;
+engine::SingleInstance<PlayVideoManager> PlayVideoManager::cached_;
 
-PlayVideoManager* PlayVideoManager::Instance() {
-  if (PlayVideoManager* player = cached_.Get(); player != nullptr && !player->IsDestroyed()) return player;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  PlayVideoManager* player = runtime != nullptr ? runtime->screen().FindObjectOfType<PlayVideoManager>(true) : nullptr;
-  cached_ = player;
-  return player;
-}
+PlayVideoManager* PlayVideoManager::Instance() { return cached_.GetOrFindAny(); }
 
 void PlayVideoManager::SetVideo(const Video& v) {
   if (vController != nullptr) {

@@ -3,6 +3,7 @@
 #include "browse/VideoPlayerArea.h"
 #include "navigation/SubActivity.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
@@ -43,7 +44,7 @@ class PlayVideoManager : public SubActivity, public VideoPlayerArea {
   void Pop() override;
 
  private:
-  static engine::WeakRef<PlayVideoManager> cached_;
+  static engine::SingleInstance<PlayVideoManager> cached_;
 };
 
 }  // namespace vitrina

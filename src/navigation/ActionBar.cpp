@@ -1,19 +1,14 @@
 #include "navigation/ActionBar.h"
 
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
 namespace {
-engine::WeakRef<ActionBar> cached;
+engine::SingleInstance<ActionBar> cached;
 }  // namespace
 
-ActionBar* ActionBar::Instance() {
-  if (ActionBar* bar = cached.Get(); bar != nullptr && !bar->IsDestroyed()) return bar;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  ActionBar* bar = runtime != nullptr ? runtime->screen().FindObjectOfType<ActionBar>(true) : nullptr;
-  cached = bar;
-  return bar;
-}
+ActionBar* ActionBar::Instance() { return cached.GetOrFindAny(); }
 
 }  // namespace vitrina

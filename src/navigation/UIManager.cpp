@@ -8,7 +8,7 @@
 
 namespace vitrina {
 
-engine::WeakRef<UIManager> UIManager::instance_;
+engine::SingleInstance<UIManager> UIManager::instance_;
 
 namespace {
 
@@ -21,14 +21,11 @@ bool Shown(const engine::Element* e) { return e != nullptr && e->activeInHierarc
 
 }  // namespace
 
-UIManager* UIManager::Instance() {
-  UIManager* shell = instance_.Get();
-  return shell != nullptr && !shell->IsDestroyed() ? shell : nullptr;
-}
+UIManager* UIManager::Instance() { return instance_.Get(); }
 
 void UIManager::Awake() {
   Activity::Awake();
-  instance_ = this;
+  instance_.Set(*this);
   RegisterScreenShell(this);
   if (blackScreen != nullptr) blackScreen->SetActive(false);
 }

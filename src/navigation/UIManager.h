@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/Activity.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace vitrina {
 
@@ -39,7 +40,7 @@ class UIManager : public Activity {
   void Update() override;
 
  private:
-  static engine::WeakRef<UIManager> instance_;
+  static engine::SingleInstance<UIManager> instance_;
 };
 
 }  // namespace vitrina

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/ControllerBuilder.h"
 #include "platform/anim/ParameterId.h"
 #include "platform/engine/Approximately.h"
 #include "platform/engine/Element.h"
@@ -22,19 +23,19 @@ namespace vitrina {
 namespace {
 
 const anim::ParameterId& StateId() {
-  static const anim::ParameterId id{"state"};
+  static const anim::ParameterId id{VideoPlayerController::kStateParameter};
   return id;
 }
 const anim::ParameterId& FullscreenId() {
-  static const anim::ParameterId id{"fullscreen"};
+  static const anim::ParameterId id{VideoPlayerController::kFullscreenParameter};
   return id;
 }
 const anim::ParameterId& ShowControlsId() {
-  static const anim::ParameterId id{"showControls"};
+  static const anim::ParameterId id{VideoPlayerController::kShowControlsParameter};
   return id;
 }
 const anim::ParameterId& ForceShowControlsId() {
-  static const anim::ParameterId id{"forceShowControls"};
+  static const anim::ParameterId id{VideoPlayerController::kForceShowControlsParameter};
   return id;
 }
 
@@ -43,6 +44,13 @@ void SetShown(engine::Component* widget, bool shown) {
 }
 
 }  // namespace
+
+void VideoPlayerController::AddParameters(anim::ControllerBuilder& builder) {
+  builder.AddInt(kStateParameter);
+  builder.AddBool(kFullscreenParameter);
+  builder.AddTrigger(kShowControlsParameter);
+  builder.AddBool(kForceShowControlsParameter);
+}
 
 std::string VideoPlayerController::TimeToString(int t) {
   char text[32];
@@ -102,7 +110,8 @@ void VideoPlayerController::SetVideo(const std::string& url, std::int32_t videoI
 }
 
 void VideoPlayerController::OnVideoReady() {
-  ShowTimeBar(currentUrl_.find(".m3u8") == std::string::npos);
+  // A stream the player can seek in, of some length, has a time bar; a live one has none.
+  ShowTimeBar(videoPlayer_->seekable() && videoPlayer_->duration() > 0);
   SetState(VideoState::Perpared);
   videoTime_ = videoPlayer_->duration();
   if (finalTime != nullptr) finalTime->SetText(TimeToString(videoTime_));
@@ -220,6 +229,8 @@ void VideoPlayerController::Pause() {
 
 void VideoPlayerController::Replay() {
   if (videoPlayer_ != nullptr) videoPlayer_->Seek(0);
+  // The time shown goes back with the picture, not a second later.
+  ShowPosition(0);
   Play();
 }
 

@@ -11,6 +11,7 @@ namespace vitrina {
 
 namespace anim {
 class Animator;
+class ControllerBuilder;
 }
 namespace engine {
 class Element;
@@ -39,6 +40,16 @@ class Text;
 // banner shows for kResumeBannerSeconds.
 class VideoPlayerController : public engine::Component {
  public:
+  // The parameters of the state machine beside the controller: the playback state (an int, a
+  // VideoState), the full-screen flag (a bool, also on parentAnimator), a trigger that shows the
+  // controls and a bool that keeps them shown.
+  static constexpr const char* kStateParameter = "state";
+  static constexpr const char* kFullscreenParameter = "fullscreen";
+  static constexpr const char* kShowControlsParameter = "showControls";
+  static constexpr const char* kForceShowControlsParameter = "forceShowControls";
+  // Adds the four parameters to a state machine being built for a player area.
+  static void AddParameters(anim::ControllerBuilder& builder);
+
   // Set by the screen construction. parentAnimator (optional) also receives "fullscreen", so the
   // rest of the screen can rearrange itself; bar's value-changed event is bound to
   // OnTimeBarChanged there.

@@ -81,11 +81,11 @@ AppSettings::LoadResult AppSettings::Parse(const std::string& text, const std::s
     }
     settings.values_[std::string(key)] = std::string(value.as_string());
   }
-  if (!settings.ContentRequestTimeout()) {
-    return {std::nullopt,
-            std::string("the setting \"") + kContentRequestTimeout + "\" in " + origin +
-                " is not a whole number of seconds above 0",
-            ""};
+  for (const char* key : {kContentRequestTimeout, kStreamStallTimeout}) {
+    if (!settings.Seconds(key, std::chrono::seconds(1))) {
+      return {std::nullopt,
+              std::string("the setting \"") + key + "\" in " + origin + " is not a whole number of seconds above 0", ""};
+    }
   }
   return {std::move(settings), "", ""};
 }
@@ -96,10 +96,18 @@ std::optional<std::string> AppSettings::Get(const std::string& key) const {
   return it->second;
 }
 
-std::optional<std::chrono::seconds> AppSettings::ContentRequestTimeout() const {
-  const std::optional<std::string> value = Get(kContentRequestTimeout);
-  if (!value) return kDefaultContentRequestTimeout;
+std::optional<std::chrono::seconds> AppSettings::Seconds(const char* key, std::chrono::seconds fallback) const {
+  const std::optional<std::string> value = Get(key);
+  if (!value) return fallback;
   return WholeSecondsAboveZero(*value);
+}
+
+std::optional<std::chrono::seconds> AppSettings::ContentRequestTimeout() const {
+  return Seconds(kContentRequestTimeout, kDefaultContentRequestTimeout);
+}
+
+std::optional<std::chrono::seconds> AppSettings::StreamStallTimeout() const {
+  return Seconds(kStreamStallTimeout, kDefaultStreamStallTimeout);
 }
 
 std::vector<std::string> AppSettings::SecretValues() const {

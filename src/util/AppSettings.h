@@ -39,6 +39,10 @@ class AppSettings {
   // The overall limit of one catalogue request, in whole seconds above 0.
   static constexpr const char* kContentRequestTimeout = "content_request_timeout_s";
   static constexpr std::chrono::seconds kDefaultContentRequestTimeout{60};
+  // How long a stream may bring no data while it loads or plays before the player gives it up,
+  // in whole seconds above 0.
+  static constexpr const char* kStreamStallTimeout = "stream_stall_timeout_s";
+  static constexpr std::chrono::seconds kDefaultStreamStallTimeout{15};
 
   // Settings with only the built-in values.
   AppSettings();
@@ -46,7 +50,8 @@ class AppSettings {
   // Reads the file. A file that is absent gives the built-in values when `must_exist` is false,
   // and an error otherwise. Text that is not JSON is an error naming the file, the line and the
   // column; a JSON value that is not an object, a value that is not a string, or a value that a
-  // key does not accept (ContentRequestTimeout) is an error that names the file and the key.
+  // key does not accept (ContentRequestTimeout, StreamStallTimeout) is an error that names the
+  // file and the key.
   static LoadResult Load(const std::filesystem::path& file, bool must_exist);
   // The same from JSON text; `origin` names the text in error messages.
   static LoadResult Parse(const std::string& text, const std::string& origin);
@@ -58,11 +63,17 @@ class AppSettings {
   // The content_request_timeout_s setting: kDefaultContentRequestTimeout when it is absent or
   // empty, none when it is not a whole number of seconds above 0.
   std::optional<std::chrono::seconds> ContentRequestTimeout() const;
+  // The stream_stall_timeout_s setting, read as ContentRequestTimeout is, with
+  // kDefaultStreamStallTimeout.
+  std::optional<std::chrono::seconds> StreamStallTimeout() const;
   // The values of the keys that hold secrets (the API secret, passwords, the hash seed), those
   // that are set, for the log to mask.
   std::vector<std::string> SecretValues() const;
 
  private:
+  // The setting `key` in whole seconds above 0: `fallback` when it is absent or empty.
+  std::optional<std::chrono::seconds> Seconds(const char* key, std::chrono::seconds fallback) const;
+
   std::map<std::string, std::string> values_;
 };
 

@@ -11,10 +11,7 @@ namespace {
 
 // The camera that draws the canvas holding `element`: an enabled Camera on its root, else none.
 const ui::Camera* RenderingCamera(engine::Element& element) {
-  for (const ui::Camera* camera : element.Root().GetComponents<ui::Camera>()) {
-    if (camera->enabled()) return camera;
-  }
-  return nullptr;
+  return element.Root().GetEnabledComponent<const ui::Camera>();
 }
 
 }  // namespace

@@ -166,25 +166,6 @@ class AppScreensTest : public ::testing::Test {
     ::chmod(file.c_str(), 0600);
   }
 
-  // Writes a live channel table of six groups of 5, 5, 9, 3, 8 and 5 channels, each the running
-  // content host's live playlist with a cover of its own, and settings that name it.
-  void WriteLiveChannels() {
-    std::string table = "{\"groups\": [";
-    const std::vector<int> sizes = {5, 5, 9, 3, 8, 5};
-    for (std::size_t g = 0; g < sizes.size(); ++g) {
-      table += g > 0 ? ", [" : "[";
-      for (int c = 0; c < sizes[g]; ++c) {
-        const std::string n = std::to_string(g) + "-" + std::to_string(c);
-        table += (c > 0 ? ", " : "") + std::string("{\"name\": \"Canal ") + n + "\", \"url\": \"" + host->address() +
-                 "/media/live.m3u8?service_id=1&credits=1&source=" + n + "\", \"image\": \"" + host->address() +
-                 "/covers/grey/400x226/" + std::to_string(g) + std::to_string(c) + ".jpg\"}";
-      }
-      table += "]";
-    }
-    WriteFile(dir / "channels.json", table + "]}");
-    WriteSettings({{"channels_file", (dir / "channels.json").string()}});
-  }
-
   // Runs the app through `script` for `frames` frames at most; its exit status.
   int Run(const std::string& script, int frames = 3000, const std::vector<std::string>& extraArgs = {}) {
     const std::filesystem::path file = dir / "script.txt";
@@ -193,6 +174,27 @@ class AppScreensTest : public ::testing::Test {
                                      "--script", file.string(), "--frames", std::to_string(frames)};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     return RunVitrina(args);
+  }
+
+  // Writes dir/"channels.json", a channel table of six groups of 5, 5, 9, 3, 8 and 5 channels of
+  // the content host (which must run): channel C of group G is "Canal G-C", its stream the
+  // host's `stream(G, C)` (a path from the host's root), its picture a cover of the host.
+  // Returns the file's path.
+  std::string WriteChannelTable(const std::function<std::string(int group, int channel)>& stream) {
+    std::string table = "{\"groups\": [";
+    const std::vector<int> sizes = {5, 5, 9, 3, 8, 5};
+    for (std::size_t g = 0; g < sizes.size(); ++g) {
+      table += g > 0 ? ", [" : "[";
+      for (int c = 0; c < sizes[g]; ++c) {
+        const int group = static_cast<int>(g);
+        table += (c > 0 ? ", " : "") + std::string("{\"name\": \"Canal ") + std::to_string(g) + "-" + std::to_string(c) +
+                 "\", \"url\": \"" + host->address() + stream(group, c) + "\", \"image\": \"" + host->address() +
+                 "/covers/grey/400x226/" + std::to_string(g) + std::to_string(c) + ".jpg\"}";
+      }
+      table += "]";
+    }
+    WriteFile(dir / "channels.json", table + "]}");
+    return (dir / "channels.json").string();
   }
 
   std::string DumpPath(const std::string& name) const { return (dir / name).string(); }

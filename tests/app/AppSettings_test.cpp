@@ -58,16 +58,20 @@ TEST(AppSettingsTest, ASyntaxErrorIsReportedWithItsLineAndColumn) {
   }
 }
 
-TEST(AppSettingsTest, TheContentRequestTimeoutIsWholeSecondsAboveZero) {
+TEST(AppSettingsTest, TheTimeOutsAreWholeSecondsAboveZero) {
   EXPECT_EQ(AppSettings().ContentRequestTimeout(), std::chrono::seconds(60));
-  EXPECT_EQ(AppSettings::Parse(R"({"content_request_timeout_s": "5"})", "s").settings->ContentRequestTimeout(),
-            std::chrono::seconds(5));
-  for (const char* bad : {"0", "-3", "1.5", "5s", " 5", "abc", "99999999999"}) {
-    SCOPED_TRACE(bad);
-    const AppSettings::LoadResult parsed =
-        AppSettings::Parse(std::string(R"({"content_request_timeout_s": ")") + bad + "\"}", "s");
-    EXPECT_FALSE(parsed.settings);
-    EXPECT_NE(parsed.error.find("\"content_request_timeout_s\""), std::string::npos) << parsed.error;
+  EXPECT_EQ(AppSettings().StreamStallTimeout(), std::chrono::seconds(15));
+  const AppSettings::LoadResult set =
+      AppSettings::Parse(R"({"content_request_timeout_s": "5", "stream_stall_timeout_s": "7"})", "s");
+  EXPECT_EQ(set.settings->ContentRequestTimeout(), std::chrono::seconds(5));
+  EXPECT_EQ(set.settings->StreamStallTimeout(), std::chrono::seconds(7));
+  for (const std::string key : {"content_request_timeout_s", "stream_stall_timeout_s"}) {
+    for (const char* bad : {"0", "-3", "1.5", "5s", " 5", "abc", "99999999999"}) {
+      SCOPED_TRACE(key + " " + bad);
+      const AppSettings::LoadResult parsed = AppSettings::Parse("{\"" + key + "\": \"" + bad + "\"}", "s");
+      EXPECT_FALSE(parsed.settings);
+      EXPECT_NE(parsed.error.find("\"" + key + "\""), std::string::npos) << parsed.error;
+    }
   }
 }
 

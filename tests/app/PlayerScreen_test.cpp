@@ -23,15 +23,21 @@ class PlayerScreenTest : public testing::AppScreensTest {
                          [](const std::string&) { return std::vector<std::string>(3, "/media/video.mp4"); },
                          [](const std::string& id) { return "/grey/800x452/" + id + ".jpg"; }),
                      testing::MediaHostSettings());
-    WriteLiveChannels();
+    const std::string channels = WriteChannelTable([](int g, int c) {
+      return "/media/live.m3u8?service_id=1&credits=1&source=" + std::to_string(g) + "-" + std::to_string(c);
+    });
+    WriteSettings({{"channels_file", channels}});
   }
 
   int Run(const std::string& script) { return AppScreensTest::Run(script, 6000); }
 };
 
 TEST_F(PlayerScreenTest, ATappedCellOpensThePlayerWhichBecomesReadyAndPlays) {
-  const std::string script = "wait-until-refreshed\nwait 30\ntap-name \"Cell 1\"\nwait 240\ndump " + DumpPath("ready.json") +
-                             "\ntap-name PlayButton\nwait 150\ndump " + DumpPath("playing.json") + "\n";
+  // The player becomes ready and plays as fast as the machine lets it: the script waits for each,
+  // and the video's own 20 s are far longer than its first second shown.
+  const std::string script = "wait-until-refreshed\nwait 30\ntap-name \"Cell 1\"\nwait 240\nwait-until-visible PlayButton\n"
+                             "dump " + DumpPath("ready.json") + "\ntap-name PlayButton\n"
+                             "wait-while-text \"ElapsedTime\" \"00:00\"\ndump " + DumpPath("playing.json") + "\n";
   ASSERT_EQ(Run(script), 0);
 
   const Dump ready(dir / "ready.json");

@@ -117,7 +117,10 @@ class ScreenFitTest : public testing::AppScreensTest, public ::testing::WithPara
                                             },
                                             [](const std::string& id) { return "/covers/grey/800x452/" + id + ".jpg"; }),
                      testing::MediaHostSettings());
-    WriteLiveChannels();
+    const std::string channels = WriteChannelTable([](int g, int c) {
+      return "/media/live.m3u8?service_id=1&credits=1&source=" + std::to_string(g) + "-" + std::to_string(c);
+    });
+    WriteSettings({{"channels_file", channels}});
   }
 
   std::string ScreenArg() const { return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height); }

@@ -35,10 +35,7 @@ using Stack = std::vector<Section*>;
 
 std::shared_ptr<const anim::Controller> PlayerMachine() {
   anim::ControllerBuilder b;
-  b.AddInt("state");
-  b.AddBool("fullscreen");
-  b.AddTrigger("showControls");
-  b.AddBool("forceShowControls");
+  VideoPlayerController::AddParameters(b);
   b.AddState("Controls");
   return b.Build();
 }

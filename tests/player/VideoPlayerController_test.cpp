@@ -41,10 +41,7 @@ TEST(TimeToStringTest, MinutesAndSecondsEachOfAtLeastTwoDigits) {
 
 std::shared_ptr<const anim::Controller> PlayerMachine() {
   anim::ControllerBuilder b;
-  b.AddInt("state");
-  b.AddBool("fullscreen");
-  b.AddTrigger("showControls");
-  b.AddBool("forceShowControls");
+  VideoPlayerController::AddParameters(b);
   b.AddState("Controls");
   return b.Build();
 }
@@ -145,12 +142,21 @@ TEST_F(VideoPlayerControllerTest, TheStateFollowsTheRealPlayerFromLoadingToTheEn
   ASSERT_TRUE(AwaitState(VideoState::Ended));
   EXPECT_EQ(runtime.screenSettings().sleepTimeout, engine::ScreenSettings::kNeverSleep);
 
+  // After the end the video is still there: a drag of the bar shows the frame it went to, and
+  // Replay plays from the start, its clock moving and its frames drawn.
+  const long long atEnd = player->renderCount();
+  controller->bar->SetValue(0.5f);
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->renderCount() > atEnd; }));
+  EXPECT_NEAR(player->position(), controller->videoTime() / 2, 2000);
+  const long long beforeReplay = player->renderCount();
   controller->Replay();
   EXPECT_EQ(controller->state(), VideoState::Playing);
   EXPECT_EQ(player->position(), 0);
-  RunFramesFor(runtime, 1200ms);
+  EXPECT_EQ(Elapsed(), "00:00");
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return Elapsed() >= "00:02"; }));
+  EXPECT_LT(Elapsed(), "00:10") << "from the start, not from the middle";
   EXPECT_EQ(controller->state(), VideoState::Playing);
-  EXPECT_LT(player->position(), 3000);
+  EXPECT_GT(player->renderCount(), beforeReplay + 20);
 }
 
 TEST_F(VideoPlayerControllerTest, TheBarSeeksToTheDurationTimesTheValueTruncated) {
@@ -195,7 +201,9 @@ TEST_F(VideoPlayerControllerTest, AMissingVideoIsAnErrorAndRetryWaitsForTheReady
   EXPECT_NEAR(controller->videoTime(), 20000, 50);
 }
 
-TEST_F(VideoPlayerControllerTest, AnAddressWithM3u8HasNoTimeBarAndItsNoDurationNeverMovesTheBar) {
+// The time bar is the player's to offer: a stream it can seek in, of some length (an MP4, an
+// on-demand playlist), has one; a live playlist has none, and its position never moves the bar.
+TEST_F(VideoPlayerControllerTest, OnlyASeekableStreamWithADurationHasATimeBar) {
   controller->SetVideo(media.Url("live.m3u8"));
   ASSERT_TRUE(AwaitState(VideoState::Perpared));
   EXPECT_TRUE(TimeBarHidden());
@@ -206,12 +214,15 @@ TEST_F(VideoPlayerControllerTest, AnAddressWithM3u8HasNoTimeBarAndItsNoDurationN
   EXPECT_GE(controller->currentSeekPercent(), 0.0f);
   EXPECT_LE(controller->currentSeekPercent(), 1.0f);
 
-  controller->SetVideo(media.Url("video.mp4"));
-  ASSERT_TRUE(AwaitState(VideoState::Perpared));
-  EXPECT_TRUE(TimeBarShown());
-  controller->SetVideo(media.Url("vod.m3u8"));
-  ASSERT_TRUE(AwaitState(VideoState::Perpared));
-  EXPECT_TRUE(TimeBarHidden()) << "the rule is about the address, not whether it is live";
+  for (const char* name : {"video.mp4", "vod.m3u8"}) {
+    SCOPED_TRACE(name);
+    controller->SetVideo(media.Url(name));
+    ASSERT_TRUE(AwaitState(VideoState::Perpared));
+    EXPECT_TRUE(TimeBarShown());
+    EXPECT_EQ(controller->finalTime->text(), "00:20");
+  }
+  controller->bar->SetValue(0.5f);
+  EXPECT_EQ(player->position(), controller->videoTime() / 2) << "the on-demand playlist seeks";
 }
 
 TEST_F(VideoPlayerControllerTest, FullScreenTurnsToLandscapeAndRefitsThePictureOneSecondLater) {

@@ -23,10 +23,10 @@ std::string SegmentName(int index) {
   return name;
 }
 
-// "live-N.ts" -> N; -1 for anything else.
-long long LiveSegment(const std::string& name) {
-  if (!name.starts_with("live-") || !name.ends_with(".ts")) return -1;
-  const std::string digits = name.substr(5, name.size() - 8);
+// `prefix` "N.ts" -> N; -1 for anything else.
+long long LiveSegment(const std::string& name, const std::string& prefix) {
+  if (!name.starts_with(prefix) || !name.ends_with(".ts")) return -1;
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 3);
   if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
   return std::stoll(digits);
 }
@@ -67,7 +67,7 @@ void MediaRoutes::Install(httplib::Server& server) {
              });
 }
 
-std::string MediaRoutes::LivePlaylist(std::chrono::milliseconds elapsed) const {
+std::string MediaRoutes::LivePlaylist(std::chrono::milliseconds elapsed, const std::string& segmentPrefix) const {
   const long long newest = elapsed.count() / TestMedia::kSegmentMs;
   const long long first = newest >= kLiveWindow - 1 ? newest - (kLiveWindow - 1) : 0;
   const long long discontinuities = first > 0 ? (first - 1) / TestMedia::kSegments : 0;
@@ -76,7 +76,7 @@ std::string MediaRoutes::LivePlaylist(std::chrono::milliseconds elapsed) const {
       << "#EXT-X-MEDIA-SEQUENCE:" << first << "\n#EXT-X-DISCONTINUITY-SEQUENCE:" << discontinuities << "\n";
   for (long long n = first; n <= newest; ++n) {
     if (n > 0 && n % TestMedia::kSegments == 0) out << "#EXT-X-DISCONTINUITY\n";
-    out << "#EXTINF:" << TestMedia::kSegmentMs / 1000 << ".000000,\nlive-" << n << ".ts\n";
+    out << "#EXTINF:" << TestMedia::kSegmentMs / 1000 << ".000000,\n" << segmentPrefix << n << ".ts\n";
   }
   return out.str();
 }
@@ -84,16 +84,21 @@ std::string MediaRoutes::LivePlaylist(std::chrono::milliseconds elapsed) const {
 void MediaRoutes::Serve(const std::string& name, const httplib::Request& request, httplib::Response& response) {
   const std::string path = kPrefix + name;
   std::string outcome;
-  if (name == "stall.mp4") {
+  const std::string& mp4 = files_.at("video.mp4");
+  if (name == "stall.mp4" || LiveSegment(name, "stall-live-") >= 0) {
     response.status = 200;
-    server_.Stall(response, files_.at("video.mp4").size());
+    server_.Stall(response, mp4.size());
     outcome = "stalled";
-  } else if (name == "live.m3u8") {
+  } else if (name == "stall-midway.mp4") {
+    response.status = 200;
+    server_.Stall(response, mp4.size(), mp4.substr(0, mp4.size() / kStallMidwayShare));
+    outcome = "stalled midway";
+  } else if (name == "live.m3u8" || name == "stall-live.m3u8") {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
-    response.set_content(LivePlaylist(elapsed), ContentType(name));
+    response.set_content(LivePlaylist(elapsed, name == "live.m3u8" ? "live-" : "stall-live-"), ContentType(name));
     outcome = "200";
-  } else if (const long long live = LiveSegment(name); live >= 0) {
+  } else if (const long long live = LiveSegment(name, "live-"); live >= 0) {
     response.set_content(files_.at(SegmentName(static_cast<int>(live % TestMedia::kSegments))), ContentType(name));
     outcome = "200";
   } else if (auto it = files_.find(name); it != files_.end()) {

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -81,9 +82,12 @@ bool HostServer::Sleep(std::chrono::milliseconds duration) const {
   return !wake_.wait_for(lock, duration, [this] { return stopping_; });
 }
 
-void HostServer::Stall(httplib::Response& response, std::size_t announcedBytes) const {
+void HostServer::Stall(httplib::Response& response, std::size_t announcedBytes, std::string sent) const {
   response.set_content_provider(announcedBytes, "application/json",
-                                [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                [this, sent = std::move(sent)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  if (offset < sent.size()) {
+                                    return sink.write(sent.data() + offset, std::min(length, sent.size() - offset));
+                                  }
                                   std::unique_lock lock(mutex_);
                                   wake_.wait(lock, [this] { return stopping_; });
                                   return false;

@@ -45,8 +45,9 @@ class HostServer {
   // Handlers: waits `duration`; false when the server stopped first.
   bool Sleep(std::chrono::milliseconds duration) const;
   // Handlers: the reply sends its status line and headers (announcing `announcedBytes` of body),
-  // then nothing until the server stops.
-  void Stall(httplib::Response& response, std::size_t announcedBytes) const;
+  // then the body's first bytes `sent` (of a byte range, those of them in it), then nothing until
+  // the server stops.
+  void Stall(httplib::Response& response, std::size_t announcedBytes, std::string sent = {}) const;
   // Handlers: closes the request's connection at once with no reply at all.
   static void Drop(const httplib::Request& request);
 

@@ -8,6 +8,7 @@
 
 #include "catalogue/store/SQLManager.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/UiThread.h"
 #include "platform/engine/WorkerPool.h"
 
 namespace vitrina {
@@ -39,6 +40,7 @@ void CatalogueWriter::End() {
 
 void CatalogueWriter::Write(std::shared_ptr<net::HttpRequest> request, const Rubric& r, TRubric t,
                             std::vector<Video> songs) {
+  engine::UiThread::Check("CatalogueWriter::Write");
   CategoryWrite write;
   write.request = std::move(request);
   write.r = r;

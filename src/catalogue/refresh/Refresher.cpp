@@ -14,6 +14,7 @@
 #include "catalogue/wire/ContentMapping.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/UiThread.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
@@ -155,6 +156,7 @@ net::HttpClient& Refresher::Client() const {
 // 2. the driver
 
 void Refresher::Refresh() {
+  engine::UiThread::Check("Refresher::Refresh");
   if (fetching_) return;
   ClearAll();
   fetching_ = true;

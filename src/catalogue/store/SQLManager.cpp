@@ -13,6 +13,7 @@
 #include "catalogue/store/VideoRubricPair.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/UiThread.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/DatabaseError.h"
@@ -45,6 +46,7 @@ SQLManager& SQLManager::Store() {
 }
 
 store::Database& SQLManager::database() {
+  engine::UiThread::Check("SQLManager::database");
   if (database_) return *database_;
   const os::DataFolder* folder = runtime().Service<os::DataFolder>();
   if (folder == nullptr) throw std::runtime_error("the catalogue store has no data folder to open its file in");

@@ -137,6 +137,15 @@ class Element {
     return result;
   }
 
+  // The first enabled T on this element, or null.
+  template <typename T>
+  T* GetEnabledComponent() const {
+    for (T* component : GetComponents<T>()) {
+      if (component->enabled()) return component;
+    }
+    return nullptr;
+  }
+
   // The first T on this element or on its ancestors, nearest first.
   template <typename T>
   T* GetComponentInParent() const {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/engine/UiThread.h"
+
 namespace vitrina::engine {
 
 namespace {
@@ -84,6 +86,7 @@ void Runtime::RunSystems(FramePhase phase) {
 }
 
 void Runtime::Step(float seconds) {
+  engine::UiThread::Check("Runtime::Step");
   assert(!in_frame_ && "Step is not reentrant");
   // Ends the frame however Step is left, and counts its time.
   struct FrameMark {

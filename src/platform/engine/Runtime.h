@@ -5,6 +5,7 @@
 #include <optional>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -59,6 +60,8 @@ class Runtime {
 
   // The live runtime, or null when none exists.
   static Runtime* Current();
+  // The thread that made this runtime: its UI thread (see UiThread).
+  std::thread::id uiThread() const { return ui_thread_; }
 
   Screen& screen() { return *screen_; }
   FrameTime& time() { return time_; }
@@ -132,6 +135,7 @@ class Runtime {
   MainThreadQueue main_thread_{&waker_};
   FramePacer pacer_;
   IdleWait idle_wait_;
+  std::thread::id ui_thread_ = std::this_thread::get_id();
   TaskScheduler tasks_{time_};
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;  // in registration order
   struct System {

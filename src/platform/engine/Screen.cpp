@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/engine/Runtime.h"
+#include "platform/engine/UiThread.h"
 
 // Lifecycle of a component, in the order the screen runs its moments:
 //  1. Construction. Construction code creates elements and components and wires references
@@ -28,6 +29,7 @@ Screen::Screen(Runtime& runtime) : runtime_(&runtime) {}
 Screen::~Screen() { DestroyAll(); }
 
 void Screen::Load(Builder build) {
+  engine::UiThread::Check("Screen::Load");
   builder_ = std::move(build);
   Build([this] { builder_(*this); });
   RunStarts();

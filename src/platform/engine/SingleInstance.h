@@ -34,6 +34,20 @@ class SingleInstance {
     return true;
   }
 
+  // Registers `component`, with nothing else: no reload survival, no other copy destroyed.
+  void Set(T& component) { registered_ = &component; }
+
+  // The registered component, or else the first T among the live runtime's loaded elements,
+  // inactive ones included, which is then registered for later calls (with no reload survival).
+  // Null when there is none.
+  T* GetOrFindAny() {
+    if (T* registered = Get()) return registered;
+    Runtime* runtime = Runtime::Current();
+    T* found = runtime != nullptr ? runtime->screen().template FindObjectOfType<T>(true) : nullptr;
+    registered_ = found;
+    return found;
+  }
+
   // The registered component, or else the first T among the live runtime's loaded elements,
   // which is then registered (and, when `keep_across_reloads`, marked to survive reloads).
   // Null when there is none.

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/ThreadName.h"
 
 namespace vitrina::engine {
 
@@ -24,7 +25,7 @@ constexpr int kWorkerNiceness = 5;
 WorkerPool::WorkerPool(MainThreadQueue& queue, std::size_t threads)
     : queue_(queue), self_(std::make_shared<WorkerPool*>(this)) {
   threads_.reserve(std::max<std::size_t>(threads, 1));
-  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) threads_.emplace_back([this] { RunWorker(); });
+  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) threads_.emplace_back([this, i] { RunWorker(i); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -80,7 +81,8 @@ bool WorkerPool::Cancel(TaskId id) {
   return dropped.has_value();
 }
 
-void WorkerPool::RunWorker() {
+void WorkerPool::RunWorker(std::size_t index) {
+  ThreadName::Set("vitrina-work-" + std::to_string(index));
   // On Linux a thread's niceness is its own; a failure only leaves the worker at the UI's.
   const auto self = static_cast<id_t>(::gettid());
   errno = 0;

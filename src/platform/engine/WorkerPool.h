@@ -97,7 +97,8 @@ class WorkerPool : public std::enable_shared_from_this<WorkerPool> {
     Work work;
   };
 
-  void RunWorker();
+  // The loop of worker number `index`, named "vitrina-work-<index>".
+  void RunWorker(std::size_t index);
   void Deliver(TaskId id, const Completion& completion);
 
   MainThreadQueue& queue_;

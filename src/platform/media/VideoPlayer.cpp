@@ -26,10 +26,11 @@ namespace vitrina::media {
 namespace {
 
 // reply_userdata of the observed properties.
-enum : std::uint64_t { kTimePos = 1, kDuration, kVideoWidth, kVideoHeight };
+enum : std::uint64_t { kTimePos = 1, kDuration, kVideoWidth, kVideoHeight, kEofReached, kCacheSpeed };
 // reply_userdata of asynchronous requests: the kind in the top byte, the load's serial below.
 constexpr std::uint64_t kLoadReply = 1ull << 56;
 constexpr std::uint64_t kDurationReply = 2ull << 56;
+constexpr std::uint64_t kSeekableReply = 3ull << 56;
 
 int Milliseconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -86,6 +87,8 @@ void VideoPlayer::MakeCore() {
       {"vo", drawing ? "libmpv" : "null"},
       {"pause", "yes"},
       {"idle", "yes"},
+      // The end keeps the file: a seek after it (a replay) has something to seek in.
+      {"keep-open", "yes"},
       {"config", "no"},
       {"load-scripts", "no"},
       {"terminal", "no"},
@@ -126,6 +129,9 @@ void VideoPlayer::MakeCore() {
   mpv_observe_property(core, kDuration, "duration", MPV_FORMAT_DOUBLE);
   mpv_observe_property(core, kVideoWidth, "video-params/dw", MPV_FORMAT_INT64);
   mpv_observe_property(core, kVideoHeight, "video-params/dh", MPV_FORMAT_INT64);
+  mpv_observe_property(core, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+  // Bytes a second that the demuxer's cache reads from the network, updated about once a second.
+  mpv_observe_property(core, kCacheSpeed, "cache-speed", MPV_FORMAT_INT64);
   mpv_set_wakeup_callback(core, &Wakeups::OnEvents, wakeups_.get());
 
   if (render_) {
@@ -177,9 +183,14 @@ void VideoPlayer::Load(const std::string& url) {
   }
   const MediaAddress* addresses = runtime().Service<MediaAddress>();
   const MediaAddress::Verdict verdict = addresses != nullptr ? addresses->Check(url) : MediaAddress().Check(url);
+  url_ = url;
   stopped_ = false;
   seeking_ = false;
   loaded_ = false;
+  ready_ = false;
+  ended_ = false;
+  seekable_ = false;
+  time_pos_ = -1;
   restarted_ = false;
   awaiting_entry_ = true;
   ++load_serial_;
@@ -188,9 +199,11 @@ void VideoPlayer::Load(const std::string& url) {
   int pause = auto_start_ ? 0 : 1;
   paused_ = pause != 0;
   if (!verdict.refusal.empty()) {
+    stall_.Disarm();
     Refuse(url, verdict.refusal);
     return;
   }
+  stall_.Arm();
   mpv_set_property_async(core_->get(), 0, "pause", MPV_FORMAT_FLAG, &pause);
   // What the address opens in turn (segments, keys) may use only the protocols of its own kind.
   char protocol_key[] = "protocol_whitelist";
@@ -222,6 +235,8 @@ void VideoPlayer::Play() {
   if (!core_) return;
   int pause = 0;
   paused_ = false;
+  // A load is watched already; a paused stream from now; the end has nothing more to come.
+  if (ready_ && !ended_ && !stopped_) stall_.Arm();
   mpv_set_property_async(core_->get(), 0, "pause", MPV_FORMAT_FLAG, &pause);
 }
 
@@ -229,6 +244,8 @@ void VideoPlayer::Pause() {
   if (!core_) return;
   int pause = 1;
   paused_ = true;
+  // A load goes on being watched: it must end in ready or error, paused or not.
+  if (ready_) stall_.Disarm();
   mpv_set_property_async(core_->get(), 0, "pause", MPV_FORMAT_FLAG, &pause);
 }
 
@@ -239,11 +256,13 @@ void VideoPlayer::Seek(int milliseconds) {
   std::snprintf(seconds, sizeof seconds, "%d.%03d", milliseconds / 1000, milliseconds % 1000);
   position_ms_ = milliseconds;
   seeking_ = true;
+  ended_ = false;
   ++seek_count_;
   Command({"seek", seconds, "absolute"});
 }
 
 void VideoPlayer::Stop() {
+  stall_.Disarm();
   if (!core_ || stopped_) return;
   stopped_ = true;
   seeking_ = false;
@@ -284,23 +303,42 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
     case MPV_EVENT_FILE_LOADED:
       if (!Current()) break;
       loaded_ = true;
-      // The duration is asked for now, so ready carries the value mpv has at this point.
+      // The duration and seekability are asked for now, so ready carries the values mpv has at
+      // this point.
+      ready_parts_ = 2;
       mpv_get_property_async(core_->get(), kDurationReply | load_serial_, "duration", MPV_FORMAT_DOUBLE);
+      mpv_get_property_async(core_->get(), kSeekableReply | load_serial_, "seekable", MPV_FORMAT_FLAG);
       break;
     case MPV_EVENT_GET_PROPERTY_REPLY: {
-      if (event.reply_userdata != (kDurationReply | load_serial_) || !Current()) break;
+      if (!Current()) break;
       const auto* property = static_cast<const mpv_event_property*>(event.data);
-      duration_ms_ = event.error >= 0 && property->format == MPV_FORMAT_DOUBLE
-                         ? Milliseconds(*static_cast<const double*>(property->data))
-                         : 0;
-      ready.Raise();
+      if (event.reply_userdata == (kDurationReply | load_serial_)) {
+        duration_ms_ = event.error >= 0 && property->format == MPV_FORMAT_DOUBLE
+                           ? Milliseconds(*static_cast<const double*>(property->data))
+                           : 0;
+        OnReadyPart();
+      } else if (event.reply_userdata == (kSeekableReply | load_serial_)) {
+        seekable_ = event.error >= 0 && property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data) != 0;
+        OnReadyPart();
+      }
       break;
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
       const auto* property = static_cast<const mpv_event_property*>(event.data);
       if (property->format == MPV_FORMAT_NONE || !Current()) break;
-      if (event.reply_userdata == kTimePos && !seeking_) {
-        position_ms_ = Milliseconds(*static_cast<const double*>(property->data));
+      if (event.reply_userdata == kTimePos) {
+        const double seconds = *static_cast<const double*>(property->data);
+        if (seconds != time_pos_) stall_.Progress();
+        time_pos_ = seconds;
+        if (!seeking_) position_ms_ = Milliseconds(seconds);
+      } else if (event.reply_userdata == kCacheSpeed) {
+        if (*static_cast<const std::int64_t*>(property->data) > 0) stall_.Progress();
+      } else if (event.reply_userdata == kEofReached) {
+        if (*static_cast<const int*>(property->data) != 0) {
+          if (loaded_) OnEnd();
+        } else {
+          ended_ = false;
+        }
       } else if (event.reply_userdata == kDuration) {
         duration_ms_ = Milliseconds(*static_cast<const double*>(property->data));
       } else if (event.reply_userdata == kVideoWidth || event.reply_userdata == kVideoHeight) {
@@ -330,14 +368,16 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
       const auto* end = static_cast<const mpv_event_end_file*>(event.data);
       if (!Current() || end->playlist_entry_id != expected_entry_) break;
       if (end->reason == MPV_END_FILE_REASON_EOF) {
-        ended.Raise();
+        OnEnd();
       } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+        stall_.Disarm();
         error.Raise(end->error, end->reason);
       } else if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
         // A playlist: its first entry plays next, or nothing when it had none mpv accepts.
         if (end->playlist_insert_num_entries > 0) {
           expected_entry_ = end->playlist_insert_id;
         } else {
+          stall_.Disarm();
           error.Raise(MPV_ERROR_LOADING_FAILED, MPV_END_FILE_REASON_ERROR);
         }
       }
@@ -358,12 +398,38 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
         }
       }
       expected_entry_ = -1;
+      stall_.Disarm();
       error.Raise(event.error < 0 ? event.error : MPV_ERROR_LOADING_FAILED, MPV_END_FILE_REASON_ERROR);
       break;
     }
     default:
       break;
   }
+}
+
+void VideoPlayer::OnReadyPart() {
+  if (--ready_parts_ > 0) return;
+  ready_ = true;
+  if (paused_) stall_.Disarm();
+  ready.Raise();
+}
+
+void VideoPlayer::OnEnd() {
+  if (ended_) return;
+  ended_ = true;
+  // mpv pauses at the end it keeps.
+  paused_ = true;
+  stall_.Disarm();
+  ended.Raise();
+}
+
+void VideoPlayer::OnStall() {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", stall_.timeout());
+  engine::Log::Error("VideoPlayer: " + MediaAddress::Printable(url_) + " brought no data and did not move for " + seconds +
+                     " s; it is stopped");
+  Stop();
+  error.Raise(MPV_ERROR_LOADING_FAILED, MPV_END_FILE_REASON_ERROR);
 }
 
 bool VideoPlayer::TargetSize(int& width, int& height) const {

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/media/GlFunctions.h"
+#include "platform/media/StallWatch.h"
 
 struct mpv_event;
 
@@ -32,6 +33,13 @@ class VideoFramebuffer;
 // video's rate and a paused video costs nothing per frame. Without a GL context the video is decoded and not drawn (logged once).
 // Sound goes to mpv's own output, or nowhere when the runtime's AudioBackend is silent or absent.
 //
+// The end keeps the address loaded, paused at its last frame: a seek after it (back to 0, or
+// anywhere else) plays from there.
+//
+// A stall is an error too: while an address loads, or plays unpaused, a span of stallTimeout()
+// seconds in which mpv's demuxer reads no new bytes and the position does not move stops the
+// address (logged) and raises error with MPV_ERROR_LOADING_FAILED.
+//
 // Events (ready, ended, error) and the position and duration reach the UI thread only through
 // the frame loop: mpv's callbacks just post there, and every call made here is one of libmpv's
 // asynchronous ones. Events of an address replaced by a later Load, or of a stopped one, are
@@ -41,9 +49,9 @@ class VideoPlayer : public engine::Component {
   VideoPlayer();
   ~VideoPlayer() override;
 
-  // The address finished loading; duration() holds what mpv then reported.
+  // The address finished loading; duration() and seekable() hold what mpv then reported.
   engine::Event<> ready;
-  // Playback reached the end of the address.
+  // Playback reached the end of the address, which stays loaded (paused at its end).
   engine::Event<> ended;
   // The address could not be played: mpv's error code (negative) and its end-of-file reason.
   engine::Event<int, int> error;
@@ -51,6 +59,9 @@ class VideoPlayer : public engine::Component {
   // When off, a loaded address waits paused for Play. On at start.
   bool autoStart() const { return auto_start_; }
   void SetAutoStart(bool on) { auto_start_ = on; }
+  // Whole seconds; StallWatch::kDefaultTimeoutSeconds until set. Values of 0 or less are ignored.
+  double stallTimeout() const { return stall_.timeout(); }
+  void SetStallTimeout(double seconds) { stall_.SetTimeout(seconds); }
 
   // Stops what plays (freeing its decoder) and loads `url`; ready or error follows.
   // Without a core (it could not be made, logged) nothing happens. An address that the runtime's
@@ -60,7 +71,7 @@ class VideoPlayer : public engine::Component {
   void Play();
   void Pause();
   // Seeks to `milliseconds` from the start, exactly; position() reads the target until mpv has
-  // reached it.
+  // reached it. After the end it leaves the end: a later Play plays on from the target.
   void Seek(int milliseconds);
   // Stops playback and frees its decoder; the events of the stopped address are dropped.
   void Stop();
@@ -70,6 +81,9 @@ class VideoPlayer : public engine::Component {
   int position() const { return position_ms_; }
   int duration() const { return duration_ms_; }
   bool paused() const { return paused_; }
+  // Whether mpv can seek in the address, as it said when the address became ready (a live
+  // playlist, for one, is not).
+  bool seekable() const { return seekable_; }
   // Nothing is loaded: before the first Load, and from Stop (or disabling) to the next Load.
   bool stopped() const { return stopped_; }
   // Display size of the video (0 × 0 before one is known).
@@ -111,6 +125,10 @@ class VideoPlayer : public engine::Component {
   void Command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
   // Load's end for a refused address.
   void Refuse(const std::string& url, const std::string& reason);
+  // The two answers ready waits for: the duration and whether mpv can seek.
+  void OnReadyPart();
+  void OnEnd();
+  void OnStall();
 
   std::shared_ptr<Wakeups> wakeups_;
   std::unique_ptr<MpvHandle> core_;
@@ -120,6 +138,8 @@ class VideoPlayer : public engine::Component {
   engine::WeakRef<ui::Picture> picture_;
   std::uint64_t draw_system_ = 0;
 
+  StallWatch stall_{*this, [this] { OnStall(); }};
+  std::string url_;  // the address of the last Load
   bool auto_start_ = true;
   bool paused_ = true;
   bool stopped_ = true;
@@ -140,6 +160,11 @@ class VideoPlayer : public engine::Component {
   long long render_count_ = 0;
   long long seek_count_ = 0;
   bool loaded_ = false;
+  bool ready_ = false;       // ready was raised for the last Load
+  int ready_parts_ = 0;      // answers ready still waits for
+  bool seekable_ = false;
+  bool ended_ = false;       // at the end of the address (mpv's eof-reached), ended raised
+  double time_pos_ = -1;     // mpv's last time-pos, to tell a moving position
   bool restarted_ = false;
   long long renders_at_restart_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/UiThread.h"
 
 namespace vitrina::net {
 
@@ -91,6 +92,7 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Create(std::string url, Method method, HttpRequest::Callback callback) {
+  engine::UiThread::Check("HttpClient::Create");
   return std::shared_ptr<HttpRequest>(new HttpRequest(self_, std::move(url), method, std::move(callback)));
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/engine/ThreadName.h"
+
 namespace vitrina::net {
 
 NetworkThread::NetworkThread(Ended ended) : ended_(std::move(ended)), thread_([this] { Run(); }) {}
@@ -161,6 +163,7 @@ void NetworkThread::ReadEndedTransfers() {
 }
 
 void NetworkThread::Run() {
+  engine::ThreadName::Set("vitrina-net");
   bool stop = false;
   while (true) {
     TakeRequests(stop);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ThreadName.h"
 
 extern char** environ;
 
@@ -49,6 +50,7 @@ Browser::Opener Browser::SystemOpener(std::string program) {
     }
     // The opener returns at once; its end is only collected, so no finished child lingers.
     std::thread([child] {
+      engine::ThreadName::Set("vitrina-opener");
       int status = 0;
       while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
       }

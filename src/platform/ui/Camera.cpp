@@ -51,10 +51,7 @@ engine::Vec2 Camera::CanvasToScreen(const Camera* camera, engine::Vec2 canvasPoi
 const Camera* Camera::Of(const engine::Element& element) {
   const engine::Element* root = &element;
   while (root->parent() != nullptr) root = root->parent();
-  for (const Camera* camera : root->GetComponents<Camera>()) {
-    if (camera->enabled()) return camera;
-  }
-  return nullptr;
+  return root->GetEnabledComponent<const Camera>();
 }
 
 float Camera::PixelsPerUnit(const engine::Element& element) {

@@ -9,18 +9,10 @@ namespace vitrina::ui {
 
 namespace {
 
-template <typename T>
-const T* EnabledComponent(const engine::Element& e) {
-  for (const T* c : e.GetComponents<T>()) {
-    if (c->enabled()) return c;
-  }
-  return nullptr;
-}
-
 engine::Element* Topmost(engine::Element& e, engine::Vec2 point) {
   if (!e.activeSelf() || e.IsDestroyed() || e.opacity() <= 0) return nullptr;
-  if (const CanvasGroup* group = EnabledComponent<CanvasGroup>(e); group && !group->blocksRaycasts()) return nullptr;
-  if (EnabledComponent<RectMask>(e) != nullptr && !e.ContainsCanvasPoint(point)) return nullptr;
+  if (const CanvasGroup* group = e.GetEnabledComponent<const CanvasGroup>(); group && !group->blocksRaycasts()) return nullptr;
+  if (e.GetEnabledComponent<const RectMask>() != nullptr && !e.ContainsCanvasPoint(point)) return nullptr;
   for (std::size_t i = e.childCount(); i-- > 0;) {
     if (engine::Element* hit = Topmost(e.child(i), point)) return hit;
   }
@@ -32,7 +24,7 @@ engine::Element* Topmost(engine::Element& e, engine::Vec2 point) {
 engine::Element* Raycaster::Raycast(const engine::Screen& screen, engine::Vec2 point) {
   for (std::size_t i = screen.rootCount(); i-- > 0;) {
     engine::Element& root = screen.root(i);
-    if (engine::Element* hit = Topmost(root, Camera::ScreenToCanvas(EnabledComponent<Camera>(root), point))) return hit;
+    if (engine::Element* hit = Topmost(root, Camera::ScreenToCanvas(root.GetEnabledComponent<const Camera>(), point))) return hit;
   }
   return nullptr;
 }

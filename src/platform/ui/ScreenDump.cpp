@@ -24,14 +24,6 @@ namespace vitrina::ui {
 
 namespace {
 
-template <typename T>
-const T* EnabledComponent(const engine::Element& e) {
-  for (const T* c : e.GetComponents<T>()) {
-    if (c->enabled()) return c;
-  }
-  return nullptr;
-}
-
 engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
   const float x0 = std::max(a.x, b.x);
   const float y0 = std::max(a.y, b.y);
@@ -62,7 +54,7 @@ struct Walk {
     const float opacity = parentOpacity * e.opacity();
     entry.visible = opacity > 0 && entry.shown.width > 0 && entry.shown.height > 0;
     out.push_back(entry);
-    if (EnabledComponent<RectMask>(e) != nullptr) clip = Intersect(clip, entry.rect);
+    if (e.GetEnabledComponent<const RectMask>() != nullptr) clip = Intersect(clip, entry.rect);
     const std::string path = entry.path;
     for (std::size_t i = 0; i < e.childCount(); ++i) Visit(e.child(i), path, clip, opacity);
   }
@@ -151,7 +143,7 @@ std::vector<ScreenDump::Entry> ScreenDump::Collect(engine::Runtime& runtime) {
   engine::Screen& screen = runtime.screen();
   for (std::size_t i = 0; i < screen.rootCount(); ++i) {
     const engine::Element& root = screen.root(i);
-    Walk walk{EnabledComponent<Camera>(root), height, out};
+    Walk walk{root.GetEnabledComponent<const Camera>(), height, out};
     walk.Visit(root, "", {0, 0, width, height}, 1);
   }
   return out;

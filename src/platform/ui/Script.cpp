@@ -133,6 +133,13 @@ ScriptCommand ParseLine(std::string_view line, int number) {
     std::optional<std::string> text = args.Quoted(error);
     if (!text) return invalid(error);
     command.text = std::move(*text);
+  } else if (name == "wait-while-text") {
+    command.kind = Kind::WaitWhileText;
+    std::optional<std::string> element = args.Quoted(error);
+    std::optional<std::string> shown = element ? args.Quoted(error) : std::nullopt;
+    if (!shown) return invalid("expects a quoted NAME and a quoted TEXT: " + error);
+    command.text = std::move(*element);
+    command.shown = std::move(*shown);
   } else if (name == "tap-name" || name == "wait-until-visible" || name == "screenshot" || name == "dump") {
     command.kind = name == "tap-name"             ? Kind::TapName
                    : name == "wait-until-visible" ? Kind::WaitUntilVisible

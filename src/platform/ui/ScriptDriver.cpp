@@ -127,16 +127,27 @@ ScriptDriver::Progress ScriptDriver::WaitUntilRefreshed(const ScriptCommand& com
   return Progress::Continues;
 }
 
+ScriptDriver::Progress ScriptDriver::WaitLimit(const ScriptCommand& command, const std::string& what) {
+  if (runtime_.time().unscaledTime() - startedAt_ <= kVisibleWaitSeconds) return Progress::Continues;
+  Fail(command, what + " after " + std::to_string(static_cast<int>(kVisibleWaitSeconds)) + " s");
+  return Progress::Done;
+}
+
 ScriptDriver::Progress ScriptDriver::WaitUntilVisible(const ScriptCommand& command) {
   for (const ScreenDump::Entry& entry : ScreenDump::Collect(runtime_)) {
     if (entry.visible && entry.element->name() == command.text) return Progress::Done;
   }
-  if (runtime_.time().unscaledTime() - startedAt_ > kVisibleWaitSeconds) {
-    Fail(command, "no element named \"" + command.text + "\" was visible after " +
-                      std::to_string(static_cast<int>(kVisibleWaitSeconds)) + " s");
-    return Progress::Done;
+  return WaitLimit(command, "no element named \"" + command.text + "\" was visible");
+}
+
+ScriptDriver::Progress ScriptDriver::WaitWhileText(const ScriptCommand& command) {
+  for (const ScreenDump::Entry& entry : ScreenDump::Collect(runtime_)) {
+    if (entry.element->name() != command.text) continue;
+    const Text* label = entry.element->GetComponent<Text>();
+    if (label != nullptr && label->text() != command.shown) return Progress::Done;
+    break;
   }
-  return Progress::Continues;
+  return WaitLimit(command, "\"" + command.text + "\" still read \"" + command.shown + "\"");
 }
 
 ScriptDriver::Progress ScriptDriver::Run(const ScriptCommand& command) {
@@ -150,6 +161,8 @@ ScriptDriver::Progress ScriptDriver::Run(const ScriptCommand& command) {
       return WaitUntilRefreshed(command);
     case Kind::WaitUntilVisible:
       return WaitUntilVisible(command);
+    case Kind::WaitWhileText:
+      return WaitWhileText(command);
     case Kind::Tap:
       return Tap({command.numbers[0], command.numbers[1]});
     case Kind::TapText:

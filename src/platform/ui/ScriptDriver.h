@@ -20,6 +20,8 @@ namespace vitrina::ui {
 //   wait N       N frames (0: this frame only);
 //   wait-until-visible NAME  until an element named NAME is visible (as the dump tells it), for
 //                kVisibleWaitSeconds of unscaled time at most;
+//   wait-while-text "NAME" "TEXT"  while the label of the first element named NAME reads TEXT
+//                (or there is no such element), for kVisibleWaitSeconds at most;
 //   tap          press in its first frame, release in the next;
 //   drag         press, then one move a frame in equal steps over FRAMES frames, then the release;
 //   the others   their first frame.
@@ -54,6 +56,9 @@ class ScriptDriver {
   Progress TapElement(const ScriptCommand& command);
   Progress WaitUntilRefreshed(const ScriptCommand& command);
   Progress WaitUntilVisible(const ScriptCommand& command);
+  Progress WaitWhileText(const ScriptCommand& command);
+  // Fails `command` once it has waited kVisibleWaitSeconds, for `what`; otherwise it goes on.
+  Progress WaitLimit(const ScriptCommand& command, const std::string& what);
   void Fail(const ScriptCommand& command, const std::string& reason);
   void Finish(int status);
   // Script coordinates (top-left, y down) to the engine's screen pixels (y up).

@@ -113,14 +113,16 @@ TEST(FrameLoopTest, RunRealtimeStartsFramesAtMostAtTheTargetRate) {
     runtime.mainThread().Post(again);
   };
   runtime.mainThread().Post(again);
+  const Clock::time_point before = Clock::now();
   runtime.RunRealtime(nullptr, 12);
   ASSERT_EQ(starts.size(), 12u);
   EXPECT_EQ(runs, 12) << "one run a frame";
   EXPECT_FLOAT_EQ(deltas[0], 0.01f);
-  for (std::size_t i = 1; i < starts.size(); ++i) {
-    EXPECT_GE(starts[i] - starts[i - 1], std::chrono::microseconds(9800)) << i;
-    EXPECT_GE(deltas[i], 0.0099f) << i;
-  }
+  // Each frame's time is the time since the previous frame's start; the starts seen from inside a
+  // frame may come closer when a frame was held up before its systems ran, but the 11 frame
+  // lengths between the 12 starts all pass before the run returns.
+  for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(deltas[i], 0.0099f) << i;
+  EXPECT_GE(Clock::now() - before, 11 * std::chrono::microseconds(9800));
 
   // `stop` is asked after every frame.
   starts.clear();

@@ -63,6 +63,7 @@ TEST(ScriptTest, LinesParseIntoCommandsOrIntoTheReasonTheyCannot) {
       {"wait 5", Kind::Wait, {5}, ""},
       {"wait-until-refreshed", Kind::WaitUntilRefreshed, {}, ""},
       {"wait-until-visible Cell 3", Kind::WaitUntilVisible, {}, "Cell 3"},
+      {"wait-while-text \"Elapsed Time\" \"00:00\"", Kind::WaitWhileText, {}, "Elapsed Time"},
       {"tap 10 20.5", Kind::Tap, {10, 20.5f}, ""},
       {"tap-text \"Dijo \\\"hola\\\" \\\\ adiós\"", Kind::TapText, {}, "Dijo \"hola\" \\ adiós"},
       {"tap-name Cell 3  ", Kind::TapName, {}, "Cell 3"},
@@ -84,6 +85,8 @@ TEST(ScriptTest, LinesParseIntoCommandsOrIntoTheReasonTheyCannot) {
       {"tap-text \"open", Kind::Invalid, {}, "tap-text: a quoted text is not closed"},
       {"back now", Kind::Invalid, {}, "back: unexpected text after the arguments"},
       {"dump", Kind::Invalid, {}, "dump: expects an argument"},
+      {"wait-while-text Title \"x\"", Kind::Invalid, {}, "wait-while-text: expects a quoted NAME and a quoted TEXT: expects a quoted text"},
+      {"wait-while-text \"Title\"", Kind::Invalid, {}, "wait-while-text: expects a quoted NAME and a quoted TEXT: expects a quoted text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -166,6 +169,15 @@ class ScriptDriverTest : public ::testing::Test {
     }
     EXPECT_TRUE(driver.finished());
     return driver.exitStatus();
+  }
+  // A wait that is never met ends the script as an error after 60 s of one-second frames, with
+  // one line naming why.
+  void ExpectGivesUpAfterAMinute(const std::string& line, const std::string& reason) {
+    engine::LogCapture log;
+    framesRun = 0;
+    EXPECT_EQ(RunScript(line + "\n", 100, 1.0f), ScriptDriver::kExitScriptError);
+    EXPECT_EQ(framesRun, 62);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"script line 1: " + reason + " after 60 s"}));
   }
   boost::json::object ReadDump(const std::string& name) {
     return boost::json::parse(testing::ReadFile(dir / name)).as_object();
@@ -322,11 +334,22 @@ TEST_F(ScriptDriverTest, WaitingForAnElementEndsOnceItIsVisibleAndGivesUpAfterAM
   // Seen at the start of frame 6; the tap's press and release follow in frames 7 and 8.
   EXPECT_EQ(clickedIn, 8);
 
-  engine::LogCapture log;
+  ExpectGivesUpAfterAMinute("wait-until-visible Hidden", "no element named \"Hidden\" was visible");
+}
+
+TEST_F(ScriptDriverTest, WaitingWhileALabelReadsATextEndsOnceItChangesAndGivesUpAfterAMinute) {
+  EXPECT_EQ(Script::Parse("wait-while-text \"Title\" \"00:00\"")[0].shown, "00:00");
+  Text* title = runtime.screen().FindElement("Title")->GetComponent<Text>();
+  title->SetText("00:00");
+  runtime.AddSystem(engine::FramePhase::Animation, [&] {
+    if (runtime.time().frameCount() == 5) title->SetText("00:01");
+  });
   framesRun = 0;
-  EXPECT_EQ(RunScript("wait-until-visible Hidden\n", 100, 1.0f), ScriptDriver::kExitScriptError);
-  EXPECT_EQ(framesRun, 62);
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"script line 1: no element named \"Hidden\" was visible after 60 s"}));
+  EXPECT_EQ(RunScript("wait-while-text \"Title\" \"00:00\"\n"), 0);
+  // The change is read at the start of frame 6, and the script's end found in frame 7.
+  EXPECT_EQ(framesRun, 7);
+
+  ExpectGivesUpAfterAMinute("wait-while-text \"Title\" \"00:01\"", "\"Title\" still read \"00:01\"");
 }
 
 }  // namespace

@@ -81,14 +81,6 @@ TEST_F(MediaRoutesTest, TheFaultsAre404sATruncatedFileAPlaylistOfMissingSegments
   EXPECT_EQ(client.Get("/media/not-media.mp4")->get_header_value("Content-Type"), "video/mp4");
 }
 
-TEST_F(MediaRoutesTest, AStallSendsHeadersAndThenNothing) {
-  client.set_read_timeout(1, 0);
-  const auto start = std::chrono::steady_clock::now();
-  auto stalled = client.Get("/media/stall.mp4");
-  EXPECT_FALSE(stalled);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
-}
-
 // The segment names of a playlist, in order.
 std::vector<std::string> Segments(const std::string& playlist) {
   std::vector<std::string> names;
@@ -97,6 +89,37 @@ std::vector<std::string> Segments(const std::string& playlist) {
     if (!line.empty() && line[0] != '#') names.push_back(line);
   }
   return names;
+}
+
+// The stalls: headers and nothing (the MP4, a live playlist's segments), or the first part of
+// the MP4 and then nothing.
+TEST_F(MediaRoutesTest, AStallSendsHeadersAndThenNothing) {
+  client.set_read_timeout(1, 0);
+  const std::string mp4 = FileOf("video.mp4");
+  const std::string playlist = client.Get("/media/stall-live.m3u8")->body;
+  const std::vector<std::string> segments = Segments(playlist);
+  ASSERT_FALSE(segments.empty()) << playlist;
+  EXPECT_TRUE(segments.front().starts_with("stall-live-")) << playlist;
+  const struct {
+    std::string path;
+    std::string received;
+  } cases[] = {
+      {"/media/stall.mp4", ""},
+      {"/media/" + segments.front(), ""},
+      {"/media/stall-midway.mp4", mp4.substr(0, mp4.size() / MediaRoutes::kStallMidwayShare)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string body;
+    const auto start = std::chrono::steady_clock::now();
+    auto stalled = client.Get(c.path, [&](const char* data, std::size_t length) {
+      body.append(data, length);
+      return true;
+    });
+    EXPECT_FALSE(stalled);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+    EXPECT_TRUE(body == c.received) << body.size() << " bytes";
+  }
 }
 
 TEST_F(MediaRoutesTest, TheLiveWindowSlidesWithTheClockAndMarksWhereTheLoopRestarts) {

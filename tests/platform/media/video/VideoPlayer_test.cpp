@@ -193,6 +193,60 @@ TEST_F(VideoPlayerTest, ASeekReadsItsTargetAtOnceAndPlaybackGoesOnFromThereToThe
   ASSERT_TRUE(Await("ended"));
   EXPECT_GE(player->position(), 19500);
   EXPECT_EQ(events.size(), 2u);
+
+  // The end keeps the address, paused at its end: a seek back and Play play it again.
+  EXPECT_TRUE(player->paused());
+  const long long renders = player->renderCount();
+  player->Seek(0);
+  player->Play();
+  ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->position() >= 1500 && player->position() < 10000; }));
+  EXPECT_GT(player->renderCount(), renders + 10);
+  EXPECT_EQ(events.size(), 2u);
+}
+
+// A load that brings nothing, or a stream playing that stops bringing data, ends in the error
+// event once the stall time-out has passed with no data and no movement; a paused stream that
+// could bring no more is no stall.
+TEST_F(VideoPlayerTest, AStalledLoadOrPlayingStreamIsAnErrorAfterTheStallTimeOut) {
+  player->SetStallTimeout(1);
+  const struct {
+    const char* name;
+    bool play;
+    bool stalls;
+  } cases[] = {
+      {"stall.mp4", false, true},
+      {"stall-live.m3u8", false, true},
+      {"stall-midway.mp4", true, true},
+      {"stall-midway.mp4", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.play ? ", playing" : ""));
+    events.clear();
+    engine::LogCapture log;
+    player->Load(media.Url(c.name));
+    if (!c.stalls || c.play) {
+      ASSERT_TRUE(Ready());
+    }
+    if (c.play) {
+      player->Play();
+      ASSERT_TRUE(RunFramesUntil(runtime, [&] { return player->position() > 500; })) << "it plays what came";
+    }
+    if (!c.stalls) {
+      RunFramesFor(runtime, 2500ms);
+      EXPECT_EQ(events.size(), 1u) << ::testing::PrintToString(events);
+      continue;
+    }
+    ASSERT_TRUE(Await("error", 30s)) << ::testing::PrintToString(events);
+    EXPECT_EQ(events.back(), "error");
+    EXPECT_TRUE(log.Contains("VideoPlayer: " + media.Url(c.name) + " brought no data and did not move for 1 s; it is stopped",
+                             engine::LogLevel::Error))
+        << ::testing::PrintToString(log.Texts());
+    RunFramesFor(runtime, 300ms);
+    EXPECT_EQ(events.back(), "error") << "nothing of the stopped address follows";
+  }
+  events.clear();
+  player->Load(media.Url("video.mp4"));
+  EXPECT_TRUE(Ready());
 }
 
 TEST_F(VideoPlayerTest, ALivePlaylistIsReadyWithNoDurationAndPlays) {
