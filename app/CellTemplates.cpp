@@ -20,6 +20,7 @@
 #include "platform/engine/Element.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ColorRect.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Toggle.h"
 
@@ -37,8 +38,8 @@ constexpr float kProgressHeight = 3;
 // The thumbnail of a cell or card: a picture bound through an ImageURL, drawn over a placeholder
 // colour on the same element.
 ImageURL& Thumbnail(engine::Element& thumb) {
-  theme::Paint(thumb, theme::kSurfaceRaised);
-  thumb.AddComponent<ui::Picture>();
+  theme::Paint(thumb, theme::kSurfaceRaised).SetCornerRadius(theme::kSmallCornerRadius);
+  thumb.AddComponent<ui::Picture>().SetCornerRadius(theme::kSmallCornerRadius);
   return thumb.AddComponent<ImageURL>();
 }
 
@@ -62,7 +63,7 @@ engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
   engine::Element& card = parent.CreateChild("Card " + std::to_string(slot));
   card.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   card.SetInsets({-w / 2, -h / 2, -w / 2, -h / 2});
-  theme::Paint(card, theme::kSurface);
+  theme::Paint(card, theme::kSurface).SetCornerRadius(theme::kCornerRadius);
   ui::CanvasGroup& group = card.AddComponent<ui::CanvasGroup>();
   group.SetBlocksRaycasts(slot == 0);
   group.SetInteractable(slot == 0);
@@ -129,11 +130,28 @@ ui::ListCell& RelatedCellOf(engine::Element& cell) {
 
 RubricButton& RubricButtonOf(engine::Element& parent, bool drawer) {
   engine::Element& e = parent.CreateChild(drawer ? "DrawerRubric" : "RubricButton");
-  e.SetRect(drawer ? engine::Rect{0, 0, 247.5f, 44} : engine::Rect{0, 0, 104, theme::kRubricBarHeight});
-  theme::Paint(e, {1, 1, 1, 1});
+  e.SetRect(drawer ? engine::Rect{0, 0, 247.5f, kDrawerRubricHeight} : engine::Rect{0, 0, 104, theme::kRubricBarHeight});
+  ui::ColorRect& fill = theme::Paint(e, {1, 1, 1, 1});
   ui::Toggle& toggle = e.AddComponent<ui::Toggle>();
-  toggle.normalColor = drawer ? theme::kSurface : theme::kBar;
-  toggle.onColor = drawer ? theme::kSurfaceRaised : theme::kAccent;
+  if (drawer) {
+    // The current rubric is marked by DrawerMark, whichever way it was chosen; the toggle's own
+    // state would go stale when the bar changes the rubric.
+    toggle.normalColor = toggle.onColor = theme::kSurface;
+    engine::Element& mark = theme::Fill(e, "Mark");
+    theme::Paint(mark, theme::kSurfaceRaised).SetCornerRadius(theme::kCornerRadius);
+    mark.GetComponent<ui::ColorRect>()->SetMargin({8, 3, 8, 3});
+    engine::Element& stripe = mark.CreateChild("Stripe");
+    stripe.SetAnchors({0, 0.5f}, {0, 0.5f});
+    stripe.SetInsets({10, -10, -13, -10});
+    theme::Paint(stripe, theme::kAccent).SetCornerRadius(2);
+    mark.SetActive(false);
+  } else {
+    // A pill inside the bar, drawn only for the current rubric (and under a finger).
+    fill.SetMargin({4, 6, 4, 6});
+    fill.SetCornerRadius((theme::kRubricBarHeight - 12) / 2);
+    toggle.normalColor = theme::kBar;
+    toggle.onColor = theme::kAccent;
+  }
   toggle.pressedColor = theme::kSurfaceRaised;
   RubricButton& button = e.AddComponent<RubricButton>();
   engine::Element& label = e.CreateChild("Label");

@@ -15,6 +15,9 @@ class RubricButton;
 
 namespace templates {
 
+// The height of a rubric row of the drawer.
+inline constexpr float kDrawerRubricHeight = 44;
+
 // A video cell of the list: thumbnail at the left, title beside it; tapping it opens the video.
 ui::ListCell& VideoCellOf(engine::Element& cell);
 // A cell of the player's related list, laid out as VideoCellOf's without its separator; a tap plays
@@ -24,7 +27,8 @@ ui::ListCell& RelatedCellOf(engine::Element& cell);
 // under them its position "N / M" (element "CarouselPosition").
 PhotoViewManager& Carousel(engine::Element& element);
 // A rubric button of the bar (`drawer` false) or of the drawer's list. A bar button's label is cut
-// with "…" where the button is too narrow for it.
+// with "…" where the button is too narrow for it. A drawer row has a "Mark" child, hidden, that
+// DrawerMark shows on the current rubric's row.
 RubricButton& RubricButtonOf(engine::Element& parent, bool drawer);
 // The width a bar button of RubricButtonOf needs to show its label whole, measured with the
 // renderer's font; 0 without one.

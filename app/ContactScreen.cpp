@@ -60,13 +60,13 @@ void BuildNotificationsRow(engine::Element& page, float top) {
   engine::Element& track = row.CreateChild("PushToggle");
   track.SetAnchors({1, 0.5f}, {1, 0.5f});
   track.SetInsets({-(20 + kTrackWidth), -kTrackHeight / 2, 20, -kTrackHeight / 2});
-  theme::Paint(track, {1, 1, 1, 1});
+  theme::Paint(track, {1, 1, 1, 1}).SetCornerRadius(kTrackHeight / 2);
   ui::Toggle& toggle = track.AddComponent<ui::Toggle>();
   toggle.normalColor = theme::kSeparator;
   toggle.onColor = theme::kAccent;
   toggle.pressedColor = theme::kSurfaceRaised;
   engine::Element& knob = theme::Place(track, "Knob", 3, 3, kKnob, kKnob);
-  theme::Paint(knob, theme::kText);
+  theme::Paint(knob, theme::kText).SetCornerRadius(kKnob / 2);
   ToggleKnob& looks = track.AddComponent<ToggleKnob>();
   looks.toggle = &toggle;
   looks.knob = &knob;

@@ -35,7 +35,7 @@ void BuildCover(ScreenParts& parts) {
   cover.SetInsets({kMargin, kMargin, kMargin, -(kMargin + kHeight)});
   // It shows the refresh's state; it never takes a tap from the list beneath.
   cover.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
-  theme::Paint(cover, {0.16f, 0.17f, 0.22f, 1});
+  theme::Paint(cover, {0.16f, 0.17f, 0.22f, 1}).SetCornerRadius(theme::kCornerRadius);
   RefreshCover& looks = cover.AddComponent<RefreshCover>();
   looks.catalogueStored = CatalogueStored;
   engine::Element& spinner = theme::Place(cover, "Spinner", 10, 8, 16, 16);

@@ -19,7 +19,10 @@ constexpr engine::Color kGood{0.13f, 0.52f, 0.32f, 1};
 
 ui::Text& Banner(engine::Element& root, const std::string& name, const std::string& labelName, engine::Color color) {
   engine::Element& banner = theme::TopStrip(root, name, 0, kHeight);
-  theme::Paint(banner, color);
+  // Drawn inside the strip, clear of the screen's edges, with round corners.
+  ui::ColorRect& fill = theme::Paint(banner, color);
+  fill.SetMargin({8, 4, 8, 4});
+  fill.SetCornerRadius(theme::kCornerRadius);
   banner.SetOffset({0, kHeight});
   banner.SetActive(false);
   return theme::Label(theme::Fill(banner, labelName, {16, 0, 16, 0}), "", 16, theme::kText,

@@ -105,6 +105,8 @@ Set Make(engine::Runtime& runtime) {
   const auto ramp = [](float t) { return t * t * (3 - 2 * t); };
   set.fadeDown = Draw(*uploader, [ramp](float, float y) { return ramp(1 - y / kSize); });
   set.fadeUp = Draw(*uploader, [ramp](float, float y) { return ramp(y / kSize); });
+  set.fadeLeft = Draw(*uploader, [ramp](float x, float) { return ramp(x / kSize); });
+  set.fadeRight = Draw(*uploader, [ramp](float x, float) { return ramp(1 - x / kSize); });
   return set;
 }
 

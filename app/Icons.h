@@ -21,9 +21,13 @@ struct Set {
   std::shared_ptr<const ui::Texture> close;  // a cross, for leaving an overlay
   std::shared_ptr<const ui::Texture> search;  // a magnifier
   // Edge fades of a scrolling list, white to be tinted with the colour behind the list: opaque at
-  // the top fading to clear at the bottom (fadeDown), and the other way up (fadeUp).
+  // the top fading to clear at the bottom (fadeDown), the other way up (fadeUp), opaque at the
+  // right fading to clear at the left (fadeLeft, for a row's right edge) and the other way round
+  // (fadeRight).
   std::shared_ptr<const ui::Texture> fadeDown;
   std::shared_ptr<const ui::Texture> fadeUp;
+  std::shared_ptr<const ui::Texture> fadeLeft;
+  std::shared_ptr<const ui::Texture> fadeRight;
 };
 
 Set Make(engine::Runtime& runtime);

@@ -20,7 +20,7 @@ namespace {
 constexpr int kGroups = 6;
 
 engine::Element& TextButton(engine::Element& e, const std::string& text, float size) {
-  theme::Paint(e, {1, 1, 1, 1});
+  theme::Paint(e, {1, 1, 1, 1}).SetCornerRadius(theme::kCornerRadius);
   ui::Button& button = e.AddComponent<ui::Button>();
   button.normalColor = theme::kSurface;
   button.pressedColor = theme::kSurfaceRaised;
@@ -50,7 +50,7 @@ void BuildCarousel(engine::Element& panel, VideoStreamingManager& live, ScreenPa
   live.photoScroller = &templates::Carousel(cards);
 
   engine::Element& back = theme::Place(photo, "LiveBack", 8, 4, 40, 40);
-  theme::Paint(back, {1, 1, 1, 1});
+  theme::Paint(back, {1, 1, 1, 1}).SetCornerRadius(20);
   ui::Button& button = back.AddComponent<ui::Button>();
   button.normalColor = theme::kBackground;
   button.pressedColor = theme::kSurfaceRaised;

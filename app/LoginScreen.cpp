@@ -49,7 +49,7 @@ ui::TextInput& Field(engine::Element& panel, const std::string& name, const std:
                      float top) {
   theme::Label(Column(panel, name + "Caption", kMargin, top, kColumn, 20), caption, 14, theme::kTextDim);
   engine::Element& e = Column(panel, name, kMargin, top + 22, kColumn, kFieldHeight);
-  theme::Paint(e, theme::kSurfaceRaised);
+  theme::Paint(e, theme::kSurfaceRaised).SetCornerRadius(theme::kCornerRadius);
   ui::TextInput& field = e.AddComponent<ui::TextInput>();
   field.textColor = theme::kText;
   field.placeholderColor = theme::kTextDim;

@@ -5,6 +5,7 @@
 #include "Animations.h"
 #include "CellTemplates.h"
 #include "CoverScreen.h"
+#include "DrawerMark.h"
 #include "Theme.h"
 #include "browse/MainMenuManager.h"
 #include "browse/RubricButton.h"
@@ -18,9 +19,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/RecyclingListView.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollFade.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ToggleGroup.h"
 
@@ -29,11 +32,25 @@ namespace vitrina {
 namespace {
 
 constexpr float kTop = theme::kActionBarHeight + theme::kRubricBarHeight;
+constexpr float kBarFade = 16;  // the width of the bar's edge fades
 
 // The list's cells, kept for as long as the program runs (list views recycle by template).
 const ui::CellTemplate& CellTemplate() {
   static const ui::CellTemplate cell("Cell", templates::VideoCellOf);
   return cell;
+}
+
+// A fade of the bar's colour along one end of the bar's view (`anchor` x 0: the left, 1: the
+// right), letting taps through to the buttons under it.
+engine::Element& BarFade(engine::Element& view, const std::string& name, engine::Vec2 anchor, std::shared_ptr<const ui::Texture> texture) {
+  engine::Element& e = view.CreateChild(name);
+  e.SetAnchors(anchor, {anchor.x, 1});
+  e.SetInsets(anchor.x == 0 ? engine::EdgeInsets{0, 0, -kBarFade, 0} : engine::EdgeInsets{-kBarFade, 0, 0, 0});
+  ui::Picture& picture = e.AddComponent<ui::Picture>();
+  picture.SetTexture(std::move(texture));
+  picture.SetColor(theme::kBar);
+  e.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
+  return e;
 }
 
 void BuildBar(engine::Element& page, ScreenParts& parts) {
@@ -48,6 +65,12 @@ void BuildBar(engine::Element& page, ScreenParts& parts) {
   ui::ScrollView& scroll = view.AddComponent<ui::ScrollView>();
   scroll.SetVertical(false);
   scroll.SetContent(&content);
+  // Fades over the bar's ends where buttons go on past them.
+  ui::ScrollFade& fade = view.AddComponent<ui::ScrollFade>();
+  fade.view = &scroll;
+  fade.fullAt = kBarFade;
+  fade.left = &BarFade(view, "BarFadeLeft", {0, 0}, parts.icons.fadeRight);
+  fade.right = &BarFade(view, "BarFadeRight", {1, 0}, parts.icons.fadeLeft);
 
   RubricSelector& selector = parts.menu->element().AddComponent<RubricSelector>();
   selector.container = &content;
@@ -59,6 +82,9 @@ void BuildBar(engine::Element& page, ScreenParts& parts) {
   selector.drawerButtonTemplate = [](engine::Element& p) -> RubricButton& { return templates::RubricButtonOf(p, true); };
   parts.selector = &selector;
   parts.menu->rSelector = &selector;
+  DrawerMark& mark = parts.menu->element().AddComponent<DrawerMark>();
+  mark.selector = &selector;
+  mark.scroller = parts.scroller;
 
   engine::Element& viewSwitch = row.CreateChild("ViewSwitch");
   viewSwitch.SetAnchors({1, 0}, {1, 1});

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "Animations.h"
+#include "CellTemplates.h"
 #include "Theme.h"
+#include "WholeRows.h"
 #include "navigation/AnimatedWindowAnimState.h"
 #include "navigation/CustomScrollRect.h"
 #include "navigation/DrawerInputGate.h"
@@ -20,13 +22,14 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollFade.h"
+#include "platform/ui/ScrollIndicator.h"
 
 namespace vitrina {
 
 namespace {
 
 constexpr float kPanelWidth = 360 * NavigationDrawer::kWidthFraction;  // 247.5 units: 742.5 px on a 1080-wide screen
-constexpr float kListFade = 32;  // the height of the rubric list's edge fades
+constexpr float kListFade = 12;  // the height of the rubric list's edge fades
 
 // `e` drawn as an edge fade in the drawer's colour, letting taps through to the rows under it.
 engine::Element& EdgeFade(engine::Element& e, std::shared_ptr<const ui::Texture> texture) {
@@ -117,8 +120,11 @@ void BuildNavigation(ScreenParts& parts) {
   BuildDrawerItem(panel, "Inicio", "Inicio", "0", 104);
   theme::Label(theme::Place(panel, "CategoriesTitle", 20, 160, kPanelWidth - 32, 24), "CATEGORÍAS", 12, theme::kTextDim);
 
-  engine::Element& list = panel.CreateChild("DrawerList");
-  list.Stretch({0, 0, 0, 188});
+  // The list's room, and in it, from its top, the masked rows: as many whole rows as fit.
+  engine::Element& room = panel.CreateChild("DrawerList");
+  room.Stretch({0, 0, 0, 188});
+  engine::Element& list = room.CreateChild("DrawerRows");
+  list.AddComponent<WholeRows>().rowHeight = templates::kDrawerRubricHeight;
   list.AddComponent<ui::RectMask>();
   engine::Element& content = list.CreateChild("DrawerListContent");
   content.SetAnchors({0, 1}, {1, 1});
@@ -126,10 +132,13 @@ void BuildNavigation(ScreenParts& parts) {
   CustomScrollRect& scroll = list.AddComponent<CustomScrollRect>();
   scroll.SetHorizontal(false);
   scroll.SetContent(&content);
+  // Let go between rows, the list settles with whole rows in view.
+  scroll.SetSnapStep(templates::kDrawerRubricHeight);
   drawer.scrollRect = &scroll;
   parts.drawerList = &content;
 
-  // Edge fades over the list, where rows go on beyond it: a row cut by an edge reads as scrolling.
+  // Edge fades over the list, where rows go on beyond it: low enough to pass over a row's margin
+  // but not its text.
   ui::ScrollFade& fade = list.AddComponent<ui::ScrollFade>();
   fade.view = &scroll;
   fade.fullAt = kListFade;
@@ -138,6 +147,15 @@ void BuildNavigation(ScreenParts& parts) {
   bottom.SetAnchors({0, 0}, {1, 0});
   bottom.SetInsets({0, 0, 0, -kListFade});
   fade.bottom = &EdgeFade(bottom, parts.icons.fadeUp);
+  // A slim bar along the right edge says how much more the list holds, and where it stands.
+  engine::Element& thumb = list.CreateChild("ScrollThumb");
+  thumb.SetAnchors({1, 1}, {1, 1});
+  thumb.SetInsets({-7, 0, 3, 0});
+  theme::Paint(thumb, theme::kTextDim).SetCornerRadius(2);
+  thumb.AddComponent<ui::CanvasGroup>().SetBlocksRaycasts(false);
+  ui::ScrollIndicator& indicator = list.AddComponent<ui::ScrollIndicator>();
+  indicator.view = &scroll;
+  indicator.thumb = &thumb;
 }
 
 }  // namespace vitrina

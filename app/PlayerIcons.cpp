@@ -1,5 +1,6 @@
 #include "PlayerIcons.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,27 @@ float Corners(float x, float y, float inset, float inward) {
   return a;
 }
 
+// The coverage of the triangle abc (any winding) at (x, y), soft over about a pixel at its edges.
+float Triangle(float x, float y, std::array<float, 6> p) {
+  float inside = 1;
+  const float area = (p[2] - p[0]) * (p[5] - p[1]) - (p[3] - p[1]) * (p[4] - p[0]);
+  const float sign = area < 0 ? -1.0f : 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    const float ax = p[2 * k], ay = p[2 * k + 1], bx = p[(2 * k + 2) % 6], by = p[(2 * k + 3) % 6];
+    const float length = std::hypot(bx - ax, by - ay);
+    if (length <= 0) return 0;
+    // Distance inside the edge a->b, positive on the triangle's side.
+    const float d = sign * ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / length;
+    inside = std::fmin(inside, Clamp01(d + 0.5f));
+  }
+  return inside;
+}
+
+// `shape` drawn at half its size in the middle of the picture.
+Shape Padded(Shape shape) {
+  return [shape = std::move(shape)](float x, float y) { return shape((x - kSize / 4.0f) * 2, (y - kSize / 4.0f) * 2); };
+}
+
 std::shared_ptr<const ui::Texture> Draw(ui::TextureUploader& uploader, const Shape& shape) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4));
   for (int y = 0; y < kSize; ++y) {
@@ -92,9 +114,24 @@ PlayerSet MakePlayer(engine::Runtime& runtime) {
     const bool head = y >= 13 && y <= 25 && x >= 30 && x <= 30 + (y - 13) * 0.8f && x <= 30 + (25 - y) * 0.8f;
     return std::fmax(std::fmax(ring, head ? 1.0f : 0.0f), Disc(x, y));
   });
-  set.enterFullscreen = Draw(*uploader, [](float x, float y) { return Corners(x, y, 12, 1); });
-  set.leaveFullscreen = Draw(*uploader, [](float x, float y) { return Corners(x, y, 26, -1); });
-  set.cast = Draw(*uploader, [](float x, float y) {
+  set.retry = Draw(*uploader, [](float x, float y) {
+    // Two arcs of a ring, each ending in an arrow head that points on round the ring.
+    const float angle = std::atan2(32 - y, x - 32);  // counter-clockwise from the right, y up
+    const float gap = 0.45f;
+    const bool open = std::fabs(std::sin(angle)) < std::sin(gap);  // gaps at the left and the right
+    float a = open ? 0.0f : Ring(x, y, 13, 2.5f);
+    for (const float end : {std::numbers::pi_v<float> - gap, -gap}) {
+      // The head sits at the arc's end, its tip ahead along the ring (counter-clockwise).
+      const float px = 32 + 13 * std::cos(end), py = 32 - 13 * std::sin(end);
+      const float tx = -std::sin(end), ty = -std::cos(end);  // ahead, y down
+      const float nx = std::cos(end), ny = -std::sin(end);   // outward, y down
+      a = std::fmax(a, Triangle(x, y, {px + tx * 7, py + ty * 7, px + nx * 6, py + ny * 6, px - nx * 6, py - ny * 6}));
+    }
+    return std::fmax(a, Disc(x, y));
+  });
+  set.enterFullscreen = Draw(*uploader, Padded([](float x, float y) { return Corners(x, y, 12, 1); }));
+  set.leaveFullscreen = Draw(*uploader, Padded([](float x, float y) { return Corners(x, y, 26, -1); }));
+  set.cast = Draw(*uploader, Padded([](float x, float y) {
     const float frame = std::fmax(0.0f, Box(x, y, 8, 12, 56, 50) - Box(x, y, 13, 17, 51, 45));
     // Waves from the bottom-left corner, drawn over a gap cut in the frame.
     const float r = std::sqrt((x - 8) * (x - 8) + (y - 50) * (y - 50));
@@ -102,7 +139,7 @@ PlayerSet MakePlayer(engine::Runtime& runtime) {
     float waves = 0;
     for (float radius : {6.0f, 13.0f, 20.0f}) waves = std::fmax(waves, Clamp01(2 - std::fabs(r - radius) + 0.5f));
     return corner ? (x >= 8 && y <= 50 ? waves : 0.0f) : frame;
-  });
+  }));
   return set;
 }
 

@@ -1,6 +1,7 @@
 #include "PlayerScreen.h"
 
 #include <memory>
+#include <string>
 
 #include "FullscreenLayout.h"
 #include "PlayerAnimations.h"
@@ -33,7 +34,10 @@ namespace {
 
 // 16:9 across the 360 units of the short side.
 constexpr float kPlayerHeight = 360.0f * 9 / 16;
-constexpr float kControlsHeight = 36;
+constexpr float kControlsHeight = theme::kTouchTarget;
+constexpr float kTimeSize = 14;
+constexpr float kThumb = 14;
+constexpr float kTrack = 4;
 constexpr float kCentreSize = 64;
 constexpr float kTitleHeight = 56;
 constexpr float kBannerHeight = 32;
@@ -43,12 +47,15 @@ const ui::CellTemplate& RelatedCellTemplate() {
   return cell;
 }
 
-// A button showing `icon`, bound to `action`.
+// A button showing `icon`, the built-in icon `iconName`, bound to `action`.
 template <typename Action>
-engine::Element& IconButton(engine::Element& e, const std::shared_ptr<const ui::Texture>& icon, Action action) {
+engine::Element& IconButton(engine::Element& e, const std::shared_ptr<const ui::Texture>& icon, const std::string& iconName,
+                            Action action) {
   ui::Picture& picture = e.AddComponent<ui::Picture>();
   picture.SetTexture(icon);
   picture.SetPreserveAspect(true);
+  picture.SetAddress("icon:" + iconName);
+  picture.SetPictureShown(icon != nullptr);
   ui::Button& button = e.AddComponent<ui::Button>();
   button.pressedColor = {0.7f, 0.7f, 0.75f, 1};
   button.onClick.Subscribe(std::move(action));
@@ -63,18 +70,18 @@ void BuildCentre(engine::Element& area, VideoPlayerController& controller, const
 
   engine::Element& spinner = theme::Fill(centre, "Spinner", {12, 12, 12, 12});
   spinner.AddComponent<ui::Spinner>();
-  IconButton(theme::Fill(centre, "PlayButton"), icons.play, [&controller] { controller.Play(); });
-  IconButton(theme::Fill(centre, "PauseButton"), icons.pause, [&controller] { controller.Pause(); });
-  IconButton(theme::Fill(centre, "ReplayButton"), icons.replay, [&controller] { controller.Replay(); });
-  IconButton(theme::Fill(centre, "RetryButton"), icons.replay, [&controller] { controller.Retry(); });
+  IconButton(theme::Fill(centre, "PlayButton"), icons.play, "play", [&controller] { controller.Play(); });
+  IconButton(theme::Fill(centre, "PauseButton"), icons.pause, "pause", [&controller] { controller.Pause(); });
+  IconButton(theme::Fill(centre, "ReplayButton"), icons.replay, "replay", [&controller] { controller.Replay(); });
+  IconButton(theme::Fill(centre, "RetryButton"), icons.retry, "retry", [&controller] { controller.Retry(); });
   engine::Element& message = centre.CreateChild("ErrorMessage");
   message.SetAnchors({0.5f, 0}, {0.5f, 0});
   message.SetInsets({-150, -30, -150, 4});
   theme::Label(message, "No se puede reproducir el vídeo", 14, theme::kText, theme::kCentred);
 }
 
-// The strip over the area's bottom edge: elapsed time, bar, duration, cast and full screen; the
-// full-screen button's picture.
+// The strip over the area's bottom edge: elapsed time, bar, duration, cast and full screen, each a
+// whole touch target high; the full-screen button's picture.
 ui::Picture& BuildControls(engine::Element& area, VideoPlayerController& controller, const icons::PlayerSet& icons) {
   engine::Element& strip = area.CreateChild("Controls");
   strip.SetAnchors({0, 0}, {1, 0});
@@ -93,25 +100,41 @@ ui::Picture& BuildControls(engine::Element& area, VideoPlayerController& control
     e.SetInsets({-(right + width), 0, right, 0});
     return e;
   };
-  controller.initTime = &theme::Label(leftAt("ElapsedTime", 8, 44), "00:00", 12, theme::kText, theme::kCentred);
-  engine::Element& fullscreen =
-      IconButton(rightAt("FullscreenButton", 4, 32), icons.enterFullscreen, [&controller] { controller.ToggleFullscreen(); });
-  fullscreen.SetInsets({-36, 6, 4, 6});
-  IconButton(rightAt("CastButton", 40, 32), icons.cast, [&controller] { controller.Cast(); }).SetInsets({-72, 6, 40, 6});
-  controller.finalTime = &theme::Label(rightAt("Duration", 76, 44), "00:00", 12, theme::kText, theme::kCentred);
+  constexpr float kTime = 50;
+  const float button = theme::kTouchTarget;
+  controller.initTime = &theme::Label(leftAt("ElapsedTime", 4, kTime), "00:00", kTimeSize, theme::kText, theme::kCentred);
+  engine::Element& fullscreen = IconButton(rightAt("FullscreenButton", 0, button), icons.enterFullscreen, "enter-fullscreen",
+                                           [&controller] { controller.ToggleFullscreen(); });
+  IconButton(rightAt("CastButton", button, button), icons.cast, "cast", [&controller] { controller.Cast(); });
+  controller.finalTime =
+      &theme::Label(rightAt("Duration", 2 * button, kTime), "00:00", kTimeSize, theme::kText, theme::kCentred);
 
+  const float barLeft = 4 + kTime, barRight = 2 * button + kTime;
   engine::Element& background = strip.CreateChild("TimeBarBackground");
-  background.Stretch({56, 16, 124, 16});
-  theme::Paint(background, theme::kSeparator);
+  background.Stretch({barLeft + kThumb / 2, (kControlsHeight - kTrack) / 2, barRight + kThumb / 2, (kControlsHeight - kTrack) / 2});
+  theme::Paint(background, theme::kSeparator).SetCornerRadius(kTrack / 2);
   controller.backgroundBar = &background.AddComponent<ui::Picture>();
   engine::Element& barElement = strip.CreateChild("TimeBar");
-  barElement.Stretch({56, 10, 124, 10});
+  barElement.Stretch({barLeft, 0, barRight, 0});
   ui::Slider& bar = barElement.AddComponent<ui::Slider>();
   bar.trackColor = theme::kSeparator;
   bar.fillColor = theme::kAccent;
+  bar.handleSize = kThumb;
+  bar.trackThickness = kTrack;
   controller.bar = &bar;
   bar.onValueChanged.Subscribe([&controller](float value) { controller.OnTimeBarChanged(value); });
   return *fullscreen.GetComponent<ui::Picture>();
+}
+
+// The badge over the picture's top-left corner that marks a live channel.
+engine::Element& BuildLiveBadge(engine::Element& area) {
+  engine::Element& badge = area.CreateChild("LiveBadge");
+  badge.SetAnchors({0, 1}, {0, 1});
+  badge.SetInsets({10, -34, -102, 10});
+  theme::Paint(badge, theme::kAccent).SetCornerRadius(theme::kCornerRadius);
+  theme::Label(theme::Fill(badge, "Label"), "EN DIRECTO", 13, theme::kText, theme::kCentred);
+  badge.SetActive(false);
+  return badge;
 }
 
 // The banner over the top of the area after a resume: where the video goes on from, and the
@@ -119,14 +142,14 @@ ui::Picture& BuildControls(engine::Element& area, VideoPlayerController& control
 void BuildResumeBanner(engine::Element& area, VideoPlayerController& controller) {
   engine::Element& banner = theme::TopStrip(area, "ResumeBanner", 8, kBannerHeight);
   banner.SetInsets({8, banner.insets().bottom, 8, banner.insets().top});
-  theme::Paint(banner, theme::kScrim);
+  theme::Paint(banner, theme::kScrim).SetCornerRadius(theme::kCornerRadius);
   controller.resumeBanner = &banner;
   controller.resumeText = &theme::Label(theme::Fill(banner, "ResumeText", {10, 0, 136, 0}), "", 13);
 
   engine::Element& startOver = banner.CreateChild("StartOverButton");
   startOver.SetAnchors({1, 0}, {1, 1});
   startOver.SetInsets({-132, 4, 4, 4});
-  theme::Paint(startOver, {1, 1, 1, 1});
+  theme::Paint(startOver, {1, 1, 1, 1}).SetCornerRadius(theme::kSmallCornerRadius);
   ui::Button& button = startOver.AddComponent<ui::Button>();
   button.normalColor = theme::kAccent;
   button.pressedColor = {0.7f, 0.16f, 0.2f, 1};
@@ -187,6 +210,7 @@ void BuildPlayerScreen(ScreenParts& parts) {
   tap.onClick.Subscribe([&controller] { controller.ShowControls(); });
   BuildCentre(area, controller, icons);
   ui::Picture& fullscreenPicture = BuildControls(area, controller, icons);
+  player.liveBadge = &BuildLiveBadge(area);
   BuildResumeBanner(area, controller);
 
   FullscreenLayout& layout = pageElement.AddComponent<FullscreenLayout>();

@@ -27,6 +27,11 @@ inline constexpr engine::Color kBlack{0, 0, 0, 1};
 inline constexpr float kActionBarHeight = 56;
 inline constexpr float kRubricBarHeight = 44;
 inline constexpr float kBannerHeight = 26;
+// The least side of anything that takes taps.
+inline constexpr float kTouchTarget = 48;
+// The corners of cards, thumbnails, buttons, fields and banners.
+inline constexpr float kCornerRadius = 8;
+inline constexpr float kSmallCornerRadius = 6;
 
 // A child of `parent`, `w` x `h` in the parent's units, `left` and `top` units from a point of the
 // parent: its top-left corner, or the point `across` and `down` of its width and height from
@@ -81,7 +86,7 @@ inline constexpr ui::TextLayoutOptions kCentred{ui::HorizontalAlignment::Center,
 
 // A button over all of `e`, filled with `fill` and darker while pressed, with a centred label.
 inline ui::Button& FilledButton(engine::Element& e, const std::string& text, engine::Color fill, engine::Color textColor) {
-  Paint(e, fill);
+  Paint(e, fill).SetCornerRadius(kCornerRadius);
   ui::Button& button = e.AddComponent<ui::Button>();
   button.pressedColor = {0.75f, 0.75f, 0.78f, 1};
   Label(Fill(e, "Label", {8, 0, 8, 0}), text, 17, textColor, kCentred);

@@ -21,6 +21,7 @@ void PlayVideoManager::SetVideo(const Video& v) {
     engine::Log::Error("PlayVideoManager: no player controller to play " + v.Title);
   }
   if (title != nullptr) title->SetText(v.Title);
+  if (liveBadge != nullptr) liveBadge->SetActive(v.Id < 0);
   if (resDelegate != nullptr) resDelegate->GetRelatedVideos(v);
 }
 

@@ -35,6 +35,7 @@ void RubricSelector::RefreshList() {
     }
     set->clear();
   }
+  barWidths_.clear();
   try {
     for (const Rubric& rubric : Rubric::GetAll()) AddRubric(rubric);
   } catch (const std::exception& failure) {
@@ -76,6 +77,7 @@ void RubricSelector::AddRubric(const Rubric& r) {
     FitToLabel(bar);
     Join(bar, container);
     rubricButtons.push_back(&bar);
+    barWidths_.push_back(bar.element().rect().width);
   }
   if (containerDrawer != nullptr && drawerButtonTemplate) {
     RubricButton& drawer = drawerButtonTemplate(*containerDrawer);
@@ -98,12 +100,13 @@ void RubricSelector::FitToLabel(RubricButton& button) const {
 void RubricSelector::Arrange() {
   // The bar: left to right, the container as wide as its buttons.
   if (container != nullptr) {
+    std::vector<float> widths = barWidths_;
+    Peek(widths);
     float x = 0;
     float height = container->rect().height;
-    for (RubricButton* button : rubricButtons) {
-      engine::Rect r = button->element().rect();
-      button->element().SetRect({x, 0, r.width, height});
-      x += r.width;
+    for (std::size_t i = 0; i < rubricButtons.size(); ++i) {
+      rubricButtons[i]->element().SetRect({x, 0, widths[i], height});
+      x += widths[i];
     }
     engine::Rect c = container->rect();
     container->SetRect({c.x, c.y, x, c.height});
@@ -122,6 +125,20 @@ void RubricSelector::Arrange() {
       button->element().SetRect({0, y, c.width, r.height});
     }
   }
+}
+
+void RubricSelector::Peek(std::vector<float>& widths) const {
+  if (scroll == nullptr || widths.empty()) return;
+  const float view = scroll->element().rect().width;
+  // The button the view's edge falls on (a button ending on the edge counts as the next one's).
+  std::size_t cut = 0;
+  float x = 0;
+  while (cut < widths.size() && x + widths[cut] <= view) x += widths[cut++];
+  if (cut == widths.size()) return;  // the bar fits
+  if (view - x < kLeastPeek && cut > 0) x -= widths[--cut];
+  if ((view - x) / widths[cut] <= kMostPeek || cut == 0) return;
+  const float widen = (view - x - widths[cut] / 2) / static_cast<float>(cut);
+  for (std::size_t i = 0; i < cut; ++i) widths[i] += widen;
 }
 
 void RubricSelector::ScrollTo(const engine::Element& button) {

@@ -45,6 +45,12 @@ class RubricSelector : public engine::Component {
   std::function<float(const RubricButton&)> barButtonWidth;
   // The widest a bar button gets, as a share of the bar's width.
   static constexpr float kMaxBarButtonShare = 0.6f;
+  // A bar wider than its view shows that it scrolls: at its start the view's edge cuts a button,
+  // showing at least kLeastPeek units and at most kMostPeek of it. Where the edge cuts a button
+  // nearly whole, or falls on (or just past) a button's end, the buttons before the one to cut are
+  // widened alike until it shows half.
+  static constexpr float kLeastPeek = 20;
+  static constexpr float kMostPeek = 0.6f;
   // Set by the screen construction (may be empty): run by every RefreshList after the stored
   // rubrics' buttons are made and before the current rubric is chosen; the live-TV entry is added there.
   std::function<void(RubricSelector&)> afterRefresh;
@@ -73,10 +79,15 @@ class RubricSelector : public engine::Component {
   // RefreshList's choice of the current rubric, with at least one stored rubric's button first.
   void Choose();
   void Arrange();
+  // Widens the bar's buttons as kLeastPeek and kMostPeek say; `widths` are their own widths.
+  void Peek(std::vector<float>& widths) const;
   // Widens the bar `button` to its label as barButtonWidth says.
   void FitToLabel(RubricButton& button) const;
   // Scrolls the bar to `button`, a child of its content.
   void ScrollTo(const engine::Element& button);
+
+  // The bar buttons' widths before Peek, one for each of rubricButtons.
+  std::vector<float> barWidths_;
 };
 
 }  // namespace vitrina

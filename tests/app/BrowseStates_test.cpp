@@ -110,7 +110,9 @@ TEST_F(BrowseStatesTest, AFailedFirstRefreshOffersARetryThatFillsTheScreenWhenIt
 // panel, where a tap on it would change the view used later without showing it.
 TEST_F(BrowseStatesTest, AnEmptyRubricSaysSoAndTheViewSwitchShowsOnlyOverVideos) {
   const std::string script = "wait-until-refreshed\nwait 10\ndump " + DumpPath("cine.json") + "\ntap-text \"Vacía\"\nwait 10\ndump " +
-                             DumpPath("empty.json") + "\ntap-name DrawerButton\nwait 30\ntap-text \"TV\"\nwait 30\ndump " + DumpPath("live.json") +
+                             DumpPath("empty.json") + "\ntap-name DrawerButton\nwait 30\n" +
+                             // The drawer shows whole rows: the live entry, the fifth, lies past its end.
+                             "drag 300 1300 300 700 20\nwait 30\ntap-text \"TV\"\nwait 30\ndump " + DumpPath("live.json") +
                              "\ntap-name DrawerButton\nwait 30\ntap-text \"Deportes\"\nwait 30\ndump " + DumpPath("deportes.json") + "\n";
   ASSERT_EQ(Run(script), 0);
   struct Case {

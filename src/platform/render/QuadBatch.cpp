@@ -53,8 +53,34 @@ void QuadBatch::Add(unsigned texture, std::uint64_t stamp, const std::array<engi
   const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
   const std::array<engine::Vec2, 4> uvs{uvLowerLeft, engine::Vec2{uvUpperRight.x, uvLowerLeft.y}, uvUpperRight,
                                         engine::Vec2{uvLowerLeft.x, uvUpperRight.y}};
-  Quad quad{Kind::Draw, opaque && a == 255, stencilLevel_, texture, stamp, scissor_, {}};
+  Quad quad{Kind::Draw, opaque && a == 255, false, stencilLevel_, texture, stamp, scissor_, {}};
   for (std::size_t k = 0; k < 4; ++k) quad.vertices[k] = {corners[k].x, corners[k].y, uvs[k].x, uvs[k].y, r, g, b, a};
+  quads_.push_back(quad);
+}
+
+void QuadBatch::AddRounded(unsigned texture, std::uint64_t stamp, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft,
+                           engine::Vec2 uvUpperRight, engine::Color color, float radius) {
+  // The rectangle's sides: along from corner 0 to 1 and up from 0 to 3.
+  const engine::Vec2 along = corners[1] - corners[0], up = corners[3] - corners[0];
+  const float width = std::hypot(along.x, along.y), height = std::hypot(up.x, up.y);
+  if (width <= 0 || height <= 0) return;
+  // One pixel more on every side, for the outline's smooth fall-off.
+  constexpr float kPad = 1;
+  const engine::Vec2 a = along * (kPad / width), u = up * (kPad / height);
+  const engine::Vec2 du{(uvUpperRight.x - uvLowerLeft.x) * kPad / width, (uvUpperRight.y - uvLowerLeft.y) * kPad / height};
+  const float hw = width / 2, hh = height / 2;
+  radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+  const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), al = Channel(color.a);
+  // Corner k's side along each axis: -1 the left or bottom, 1 the right or top.
+  constexpr std::array<int, 4> sx{-1, 1, 1, -1}, sy{-1, -1, 1, 1};
+  Quad quad{Kind::Draw, false, true, stencilLevel_, texture, stamp, scissor_, {}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto x = static_cast<float>(sx[k]), y = static_cast<float>(sy[k]);
+    const engine::Vec2 p = corners[k] + a * x + u * y;
+    const float uvx = sx[k] < 0 ? uvLowerLeft.x - du.x : uvUpperRight.x + du.x;
+    const float uvy = sy[k] < 0 ? uvLowerLeft.y - du.y : uvUpperRight.y + du.y;
+    quad.vertices[k] = {p.x, p.y, uvx, uvy, r, g, b, al, x * (hw + kPad), y * (hh + kPad), hw, hh, radius};
+  }
   quads_.push_back(quad);
 }
 
@@ -63,7 +89,7 @@ void QuadBatch::PushStencilMask(const std::array<engine::Vec2, 4>& corners, int 
 void QuadBatch::PopStencilMask(const std::array<engine::Vec2, 4>& corners, int level) { WriteStencil(corners, level, false); }
 
 void QuadBatch::WriteStencil(const std::array<engine::Vec2, 4>& corners, int level, bool up) {
-  Quad quad{up ? Kind::StencilUp : Kind::StencilDown, false, level, 0, 0, scissor_, {}};
+  Quad quad{up ? Kind::StencilUp : Kind::StencilDown, false, false, level, 0, 0, scissor_, {}};
   for (std::size_t k = 0; k < 4; ++k) quad.vertices[k] = {corners[k].x, corners[k].y, 0, 0, 255, 255, 255, 255};
   quads_.push_back(quad);
 }
@@ -142,9 +168,11 @@ std::vector<bool> QuadBatch::Hidden(const Scissor& area) const {
   return hidden;
 }
 
-void QuadBatch::Submit(const ShaderProgram& shader, const Scissor& area) {
+void QuadBatch::Submit(const ShaderProgram& shader, const Scissor& area, const ShaderProgram* rounded) {
   shader_ = &shader;
-  shader.Use(width_, height_);
+  rounded_ = rounded;
+  used_ = nullptr;
+  UseProgram(false);
   counters_ = {};
   boundTexture_ = 0;
   appliedScissor_.reset();
@@ -178,21 +206,23 @@ void QuadBatch::DrawRange(std::size_t first, std::size_t last, const Scissor& ar
     const Box box = BoundsOf(quad);
     const std::size_t drawn = ordered_.size() / 4;
     ordered_.insert(ordered_.end(), quad.vertices.begin(), quad.vertices.end());
-    if (!items_.empty() && items_.back().texture == quad.texture && items_.back().scissor == quad.scissor &&
-        items_.back().stencilLevel == quad.stencilLevel && items_.back().opaque == quad.opaque) {
+    const bool rounded = quad.rounded && rounded_ != nullptr;
+    if (!items_.empty() && items_.back().rounded == rounded && items_.back().texture == quad.texture &&
+        items_.back().scissor == quad.scissor && items_.back().stencilLevel == quad.stencilLevel && items_.back().opaque == quad.opaque) {
       Item& item = items_.back();
       ++item.quads;
       item.box = {std::min(item.box.x0, box.x0), std::min(item.box.y0, box.y0), std::max(item.box.x1, box.x1),
                   std::max(item.box.y1, box.y1)};
     } else {
-      items_.push_back({quad.texture, quad.scissor, quad.stencilLevel, quad.opaque, drawn, 1, box, 0});
+      items_.push_back({rounded, quad.texture, quad.scissor, quad.stencilLevel, quad.opaque, drawn, 1, box, 0});
     }
   }
   if (items_.empty()) return;
   // Each item's depth: past every earlier item it overlaps, and one further past those of another
   // key. Items of one depth can then be drawn in any order of keys.
   const auto sameKey = [](const Item& a, const Item& b) {
-    return a.texture == b.texture && a.scissor == b.scissor && a.stencilLevel == b.stencilLevel && a.opaque == b.opaque;
+    return a.rounded == b.rounded && a.texture == b.texture && a.scissor == b.scissor && a.stencilLevel == b.stencilLevel &&
+           a.opaque == b.opaque;
   };
   const bool reorder = items_.size() <= kMaxReorderedItems;
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -211,7 +241,7 @@ void QuadBatch::DrawRange(std::size_t first, std::size_t last, const Scissor& ar
   std::iota(order.begin(), order.end(), 0);
   auto key = [this](std::size_t i) {
     const Item& item = items_[i];
-    return std::make_tuple(item.depth, item.texture, item.scissor.enabled, item.scissor.x, item.scissor.y, item.scissor.width,
+    return std::make_tuple(item.depth, item.rounded, item.texture, item.scissor.enabled, item.scissor.x, item.scissor.y, item.scissor.width,
                            item.scissor.height, item.stencilLevel, item.opaque, i);
   };
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
@@ -230,6 +260,7 @@ void QuadBatch::DrawRange(std::size_t first, std::size_t last, const Scissor& ar
 }
 
 void QuadBatch::DrawMask(const Quad& mask, const Scissor& area) {
+  UseProgram(false);
   ApplyScissor(mask.scissor, area);
   const bool up = mask.kind == Kind::StencilUp;
   // The quad touches only the stencil: where it is at its level going up, or one above coming down.
@@ -274,7 +305,15 @@ void QuadBatch::ApplyStencilLevel(int level) {
   appliedStencilLevel_ = level;
 }
 
+void QuadBatch::UseProgram(bool rounded) {
+  const ShaderProgram* program = rounded && rounded_ != nullptr ? rounded_ : shader_;
+  if (program == used_) return;
+  program->Use(width_, height_);
+  used_ = program;
+}
+
 void QuadBatch::DrawItem(const Item& item, const Scissor& area) {
+  UseProgram(item.rounded);
   ApplyScissor(item.scissor, area);
   ApplyStencilLevel(item.stencilLevel);
   if (!appliedBlend_ || *appliedBlend_ == item.opaque) {
@@ -302,14 +341,24 @@ void QuadBatch::Upload(const Vertex* vertices, std::size_t quads) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
-  glEnableVertexAttribArray(static_cast<GLuint>(shader_->positionAttribute()));
-  glVertexAttribPointer(static_cast<GLuint>(shader_->positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(static_cast<GLuint>(shader_->uvAttribute()));
-  glVertexAttribPointer(static_cast<GLuint>(shader_->uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
+  glEnableVertexAttribArray(static_cast<GLuint>(used_->positionAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(used_->positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(static_cast<GLuint>(used_->uvAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(used_->uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(static_cast<GLuint>(shader_->colorAttribute()));
-  glVertexAttribPointer(static_cast<GLuint>(shader_->colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+  glEnableVertexAttribArray(static_cast<GLuint>(used_->colorAttribute()));
+  glVertexAttribPointer(static_cast<GLuint>(used_->colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  if (used_->shapeAttribute() >= 0) {
+    glEnableVertexAttribArray(static_cast<GLuint>(used_->shapeAttribute()));
+    glVertexAttribPointer(static_cast<GLuint>(used_->shapeAttribute()), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, shapeX)));
+  }
+  if (used_->radiusAttribute() >= 0) {
+    glEnableVertexAttribArray(static_cast<GLuint>(used_->radiusAttribute()));
+    glVertexAttribPointer(static_cast<GLuint>(used_->radiusAttribute()), 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, radius)));
+  }
 }
 
 }  // namespace vitrina::render

@@ -30,7 +30,8 @@ struct Scissor {
 // stencil level is an item. An item may move before earlier items it does not overlap, so that
 // items of one texture, scissor and level are drawn together; an item is never drawn before an
 // earlier item it overlaps, so what lies on top stays on top. A quad wholly inside a later opaque
-// upright quad (see Add) is not drawn; opaque quads are drawn without blending.
+// upright quad (see Add) is not drawn; opaque quads are drawn without blending. Rounded quads
+// (AddRounded) are drawn by a program of their own and are never opaque.
 //
 // Stencil masks clip to shapes a scissor cannot (a rotated rectangle). The target needs a stencil
 // buffer, cleared to 0 in the area drawn before Submit. PushStencilMask marks a quad one level up
@@ -58,6 +59,12 @@ class QuadBatch {
   // with an opaque colour the quad hides what lies under it.
   void Add(unsigned texture, std::uint64_t stamp, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft,
            engine::Vec2 uvUpperRight, engine::Color color, bool opaque = false);
+  // A quad as Add takes it, cut to a rectangle with corners rounded by `radius` target pixels (at
+  // most half its shorter side) and smooth edges; the outline may reach a pixel past the corners
+  // given, so that its straight edges are smooth too. Never opaque: what lies under its corners
+  // and edges shows.
+  void AddRounded(unsigned texture, std::uint64_t stamp, const std::array<engine::Vec2, 4>& corners, engine::Vec2 uvLowerLeft,
+                  engine::Vec2 uvUpperRight, engine::Color color, float radius);
   // The scissor of the quads added from now on.
   void SetScissor(const Scissor& scissor) { scissor_ = scissor; }
   // The stencil level of the quads added from now on (0 by Begin).
@@ -73,8 +80,9 @@ class QuadBatch {
   // the target's size changed.
   std::optional<Scissor> ChangedArea() const;
   // Draws the record into the bound target, only inside `area` (whole target pixels), and keeps
-  // it as the frame submitted last. The caller clears `area` first.
-  void Submit(const ShaderProgram& shader, const Scissor& area);
+  // it as the frame submitted last. The caller clears `area` first. `rounded` draws the rounded
+  // quads (null: as plain ones).
+  void Submit(const ShaderProgram& shader, const Scissor& area, const ShaderProgram* rounded = nullptr);
   // Forgets the frame submitted last, so the next ChangedArea is the whole target.
   void Invalidate() { submitted_.clear(); submittedWidth_ = 0; }
   // The draw calls, texture binds and quads of the last Submit.
@@ -84,12 +92,16 @@ class QuadBatch {
   struct Vertex {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
+    // Rounded quads only: the place from the rectangle's centre along its sides, its half sides
+    // and its corner radius, in target pixels.
+    float shapeX = 0, shapeY = 0, halfWidth = 0, halfHeight = 0, radius = 0;
     friend bool operator==(const Vertex&, const Vertex&) = default;
   };
   enum class Kind : std::uint8_t { Draw, StencilUp, StencilDown };
   struct Quad {
     Kind kind;
     bool opaque;  // drawn without blending, and hides what it covers
+    bool rounded;
     int stencilLevel;
     unsigned texture;
     std::uint64_t stamp;
@@ -102,6 +114,7 @@ class QuadBatch {
     float x0, y0, x1, y1;
   };
   struct Item {
+    bool rounded;
     unsigned texture;
     Scissor scissor;
     int stencilLevel;
@@ -127,8 +140,11 @@ class QuadBatch {
   void ApplyScissor(const Scissor& scissor, const Scissor& area);
   void ApplyStencilLevel(int level);
   void Upload(const Vertex* vertices, std::size_t quads);
+  void UseProgram(bool rounded);
 
   const ShaderProgram* shader_ = nullptr;
+  const ShaderProgram* rounded_ = nullptr;
+  const ShaderProgram* used_ = nullptr;
   std::vector<Quad> quads_;
   std::vector<Quad> submitted_;
   int width_ = 0, height_ = 0;

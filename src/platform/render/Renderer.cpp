@@ -113,7 +113,8 @@ std::shared_ptr<Renderer> Renderer::Install(engine::Runtime& runtime, const Opti
   }
   if (!renderer->context_) return nullptr;
   renderer->shader_ = ShaderProgram::Create(error, options.fragmentShader);
-  if (!renderer->shader_) {
+  if (renderer->shader_) renderer->rounded_ = ShaderProgram::CreateRounded(error);
+  if (!renderer->shader_ || !renderer->rounded_) {
     error = "no shader: " + error;
     return nullptr;
   }
@@ -159,6 +160,7 @@ Renderer::~Renderer() {
   layouts_.reset();
   glyphs_.reset();
   textures_.reset();
+  rounded_.reset();
   shader_.reset();
   fonts_.reset();
   context_.reset();
@@ -236,7 +238,7 @@ void Renderer::DrawFrame() {
     glClearStencil(0);
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    batch_->Submit(*shader_, *area);
+    batch_->Submit(*shader_, *area, rounded_.get());
     lastFrame_ = batch_->counters();
     lastArea_ = *area;
     ++framesDrawn_;
@@ -281,16 +283,24 @@ void Renderer::DrawElement(const engine::Element& element, const Affine& canvasT
   batch_->SetStencilLevel(stencilLevel);
 }
 
-void Renderer::Fill(const Affine& toTarget, engine::Rect local, engine::Color color) {
-  if (color.a <= 0) return;
-  batch_->Add(white_, 0, Corners(toTarget, local), {0, 0}, {1, 1}, color, true);
+void Renderer::Fill(const Affine& toTarget, engine::Rect local, engine::Color color, float radius) {
+  if (color.a <= 0 || local.width <= 0 || local.height <= 0) return;
+  if (radius > 0) {
+    batch_->AddRounded(white_, 0, Corners(toTarget, local), {0, 0}, {1, 1}, color, radius * ScaleOf(toTarget));
+  } else {
+    batch_->Add(white_, 0, Corners(toTarget, local), {0, 0}, {1, 1}, color, true);
+  }
 }
 
 void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarget, float opacity, const Scissor& clip) {
   const engine::Rect r = element.rect();
   const engine::Rect box{0, 0, r.width, r.height};
   const engine::Color tint = Tint(element);
-  if (const ui::ColorRect* fill = Enabled<ui::ColorRect>(element)) Fill(toTarget, box, Faded(Times(fill->color(), tint), opacity));
+  if (const ui::ColorRect* fill = Enabled<ui::ColorRect>(element)) {
+    const engine::EdgeInsets m = fill->margin();
+    const engine::Rect inside{m.left, m.bottom, box.width - m.left - m.right, box.height - m.bottom - m.top};
+    Fill(toTarget, inside, Faded(Times(fill->color(), tint), opacity), fill->cornerRadius());
+  }
   if (const ui::Picture* picture = Enabled<ui::Picture>(element); picture != nullptr && picture->texture()) {
     const ui::Texture& texture = *picture->texture();
     engine::Rect area = box;
@@ -300,7 +310,12 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
               texture.height() * fit};
     }
     const engine::Color color = Faded(Times(picture->color(), tint), opacity);
-    if (color.a > 0) batch_->Add(texture.glName(), texture.stamp(), Corners(toTarget, area), {0, 1}, {1, 0}, color, texture.opaque());
+    if (color.a > 0 && picture->cornerRadius() > 0) {
+      batch_->AddRounded(texture.glName(), texture.stamp(), Corners(toTarget, area), {0, 1}, {1, 0}, color,
+                         picture->cornerRadius() * ScaleOf(toTarget));
+    } else if (color.a > 0) {
+      batch_->Add(texture.glName(), texture.stamp(), Corners(toTarget, area), {0, 1}, {1, 0}, color, texture.opaque());
+    }
   }
   if (const ui::Text* text = Enabled<ui::Text>(element)) {
     DrawText(text, text->text(), text->fontSize(), toTarget, box, Faded(text->color(), opacity), text->layout());
@@ -312,14 +327,14 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
   }
   if (const ui::Slider* slider = Enabled<ui::Slider>(element)) {
     const float h = box.height;
-    const float track = std::max(2.0f, h / 4);
+    const float handle = slider->handleSize > 0 ? slider->handleSize : h;
+    const float track = slider->trackThickness > 0 ? slider->trackThickness : std::max(2.0f, handle / 4);
     const float y = (h - track) / 2;
-    const float handle = h;
     const float travel = std::max(0.0f, box.width - handle);
     const float at = travel * slider->value();
-    Fill(toTarget, {handle / 2, y, box.width - handle, track}, Faded(slider->trackColor, opacity));
-    Fill(toTarget, {handle / 2, y, at, track}, Faded(slider->fillColor, opacity));
-    Fill(toTarget, {at, 0, handle, h}, Faded(Times(slider->handleColor, tint), opacity));
+    Fill(toTarget, {handle / 2, y, box.width - handle, track}, Faded(slider->trackColor, opacity), track / 2);
+    Fill(toTarget, {handle / 2, y, at, track}, Faded(slider->fillColor, opacity), track / 2);
+    Fill(toTarget, {at, (h - handle) / 2, handle, handle}, Faded(Times(slider->handleColor, tint), opacity), handle / 2);
   }
   if (const ui::TextInput* input = Enabled<ui::TextInput>(element)) DrawTextInput(*input, toTarget, box, opacity, clip);
   if (const ui::Spinner* spinner = Enabled<ui::Spinner>(element); spinner != nullptr && spinner->dots > 0) {
@@ -338,7 +353,7 @@ void Renderer::DrawGraphics(const engine::Element& element, const Affine& toTarg
       const float cy = box.height / 2 + static_cast<float>(std::sin(angle)) * (radius - dot);
       const int behind = (lead - i + spinner->dots) % spinner->dots;
       const float fade = 1.0f - static_cast<float>(behind) / spinner->dots;
-      Fill(toTarget, {cx - dot / 2, cy - dot / 2, dot, dot}, Faded(spinner->color, opacity * fade));
+      Fill(toTarget, {cx - dot / 2, cy - dot / 2, dot, dot}, Faded(spinner->color, opacity * fade), dot / 2);
     }
   }
 }

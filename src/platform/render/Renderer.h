@@ -40,7 +40,8 @@ class TextLayoutCache;
 // down the tree; an enabled RectMask clips what lies under its element (not the element's own
 // graphic) to the element's rectangle: by scissor when the rectangle is upright on the screen, by
 // scissor and stencil when it is turned (rotated, or under a rotated parent). An element's graphics, in this order: ColorRect,
-// Picture, Text, RichText, Slider, TextInput, Spinner; a Selectable on the element tints its
+// Picture, Text, RichText, Slider, TextInput, Spinner; rounded corners (ColorRect, Picture, the
+// slider's track and round handle) are cut by a shader, smooth at any size; a Selectable on the element tints its
 // ColorRect and Picture by state. Text layouts are kept per label from frame to frame and made
 // again only when their inputs change (TextLayoutCache).
 //
@@ -123,12 +124,14 @@ class Renderer : public engine::FrameCapture {
                 engine::Color color, const ui::TextLayoutOptions& layout, const std::function<engine::Color(int)>& colorOf = {});
   void DrawTextInput(const ui::TextInput& input, const engine::Transform2D& toTarget, engine::Rect box, float opacity,
                      const Scissor& clip);
-  void Fill(const engine::Transform2D& toTarget, engine::Rect local, engine::Color color);
+  // `radius` (in `local`'s units) above 0 rounds the corners.
+  void Fill(const engine::Transform2D& toTarget, engine::Rect local, engine::Color color, float radius = 0);
   void Present();
 
   engine::Runtime& runtime_;
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<ShaderProgram> shader_;
+  std::unique_ptr<ShaderProgram> rounded_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<GlTextureUploader> textures_;
   std::unique_ptr<GlyphAtlas> glyphs_;

@@ -32,6 +32,49 @@ void main() {
 }
 )";
 
+// Rounded rectangles: each vertex also carries its place from the rectangle's centre and the
+// rectangle's half size (aShape), and the corner radius (aRadius), all in target pixels. A
+// fragment's coverage is how much of its pixel lies inside the rounded outline, from its signed
+// distance to it, so edges and corners are smooth at any size or turn.
+constexpr const char* kRoundedVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+attribute vec4 aShape;
+attribute float aRadius;
+uniform vec2 uTarget;
+varying vec2 vUv;
+varying vec4 vColor;
+varying vec2 vLocal;
+varying vec3 vBox;
+void main() {
+  gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aShape.xy;
+  vBox = vec3(aShape.zw, aRadius);
+}
+)";
+
+constexpr const char* kRoundedFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying vec4 vColor;
+varying vec2 vLocal;
+varying vec3 vBox;
+void main() {
+  vec2 q = abs(vLocal) - vBox.xy + vBox.z;
+  float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vBox.z;
+  float coverage = clamp(0.5 - outside, 0.0, 1.0);
+  gl_FragColor = texture2D(uTexture, vUv) * vColor * vec4(1.0, 1.0, 1.0, coverage);
+}
+)";
+
 std::string Log(GLuint object, bool program) {
   GLint length = 0;
   program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -62,9 +105,17 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
 }  // namespace
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Create(std::string& error, const std::string& fragmentSource) {
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  return Build(kVertexShader, fragmentSource.empty() ? kFragmentShader : fragmentSource.c_str(), error);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::CreateRounded(std::string& error) {
+  return Build(kRoundedVertexShader, kRoundedFragmentShader, error);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
   if (vertex == 0) return nullptr;
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource.empty() ? kFragmentShader : fragmentSource.c_str(), error);
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return nullptr;
@@ -85,6 +136,8 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Create(std::string& error, const s
   shader->position_ = glGetAttribLocation(shader->program_, "aPosition");
   shader->uv_ = glGetAttribLocation(shader->program_, "aUv");
   shader->color_ = glGetAttribLocation(shader->program_, "aColor");
+  shader->shape_ = glGetAttribLocation(shader->program_, "aShape");
+  shader->radius_ = glGetAttribLocation(shader->program_, "aRadius");
   shader->target_ = glGetUniformLocation(shader->program_, "uTarget");
   shader->sampler_ = glGetUniformLocation(shader->program_, "uTexture");
   return shader;

@@ -8,11 +8,14 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Raycaster.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Toggle.h"
@@ -75,11 +78,23 @@ std::string Bullets(const std::string& text) {
   return out;
 }
 
-boost::json::object EntryJson(const ScreenDump::Entry& entry) {
+// True when a tap at the centre of the entry's shown part reaches its element: the topmost
+// element there is it or lies under it.
+bool Reachable(const engine::Screen& screen, float screenHeight, const ScreenDump::Entry& entry) {
+  const engine::Vec2 centre = entry.shown.Center();
+  for (const engine::Element* hit = Raycaster::Raycast(screen, {centre.x, screenHeight - centre.y}); hit != nullptr;
+       hit = hit->parent()) {
+    if (hit == entry.element) return true;
+  }
+  return false;
+}
+
+boost::json::object EntryJson(const ScreenDump::Entry& entry, const engine::Screen& screen, float screenHeight) {
   const engine::Element& e = *entry.element;
   boost::json::object o;
   o["path"] = entry.path;
   o["rect"] = RectJson(entry.rect);
+  o["shown"] = RectJson(entry.shown);
   o["visible"] = entry.visible;
   boost::json::array components;
   for (const auto& component : e.components()) {
@@ -88,12 +103,17 @@ boost::json::object EntryJson(const ScreenDump::Entry& entry) {
   o["components"] = std::move(components);
   if (const Text* text = e.GetComponent<Text>()) {
     o["text"] = text->text();
+    // In screen pixels, as the rectangle.
+    if (const float h = e.rect().height; h > 0) o["font_size"] = Number(text->fontSize() * entry.rect.height / h);
   } else if (const RichText* rich = e.GetComponent<RichText>()) {
     o["text"] = rich->visibleText();
   } else if (const TextInput* input = e.GetComponent<TextInput>()) {
     o["text"] = input->password() ? Bullets(input->text()) : input->text();
   }
   if (const Toggle* toggle = e.GetComponent<Toggle>()) o["on"] = toggle->isOn();
+  if (const Selectable* control = e.GetComponent<Selectable>(); control != nullptr && entry.visible) {
+    o["reachable"] = control->IsInteractable() && Reachable(screen, screenHeight, entry);
+  }
   if (const Picture* picture = e.GetComponent<Picture>(); picture != nullptr && !picture->address().empty()) {
     o["picture"] = picture->address();
     o["picture_shown"] = picture->pictureShown();
@@ -135,7 +155,8 @@ std::string ScreenDump::ToJson(engine::Runtime& runtime) {
   dump["frame"] = runtime.time().frameCount() - (runtime.InFrame() ? 1 : 0);
   dump["screen"] = boost::json::array{runtime.screenSettings().width, runtime.screenSettings().height};
   boost::json::array elements;
-  for (const Entry& entry : Collect(runtime)) elements.push_back(EntryJson(entry));
+  const auto height = static_cast<float>(runtime.screenSettings().height);
+  for (const Entry& entry : Collect(runtime)) elements.push_back(EntryJson(entry, runtime.screen(), height));
   dump["elements"] = std::move(elements);
   return boost::json::serialize(dump);
 }

@@ -33,8 +33,11 @@ class ScreenDump {
   static std::vector<Entry> Collect(engine::Runtime& runtime);
 
   // {"frame": F, "screen": [W, H], "elements": [...]}, F being the frames that have ended; each element with "path", "rect",
-  // "visible", "components" and, where it has them, "text" (a password field's as bullets), "on",
-  // "picture" and "picture_shown", "params" (bool and int parameters) and "scroll".
+  // "shown", "visible", "components" and, where it has them, "text" (a password field's as
+  // bullets) and a label's "font_size" (screen pixels), "on", "picture" and "picture_shown",
+  // "params" (bool and int parameters) and "scroll". A visible widget (button, toggle, slider,
+  // field) also has "reachable": interactable, and a tap at the centre of its shown part would
+  // reach it rather than something drawn over it.
   static std::string ToJson(engine::Runtime& runtime);
 };
 

@@ -186,11 +186,19 @@ void ScrollView::Update() {
   }
   const engine::Vec2 lo = MinPosition();
   const engine::Vec2 hi = MaxPosition();
-  auto settle = [&](float p, float& v, float min, float max) {
+  // `start`: the end that normalised positions count from (the top is the lowest position).
+  auto settle = [&](float p, float& v, float min, float max, float start) {
     if (elastic_ && (p < min || p > max)) return SpringTowards(p, std::clamp(p, min, max), v, elasticity_, dt);
     if (!inertia_ || v == 0) {
-      v = 0;
-      return p;
+      if (snapStep_ <= 0 || inertia_ || max <= min) {
+        v = 0;
+        return p;
+      }
+      const float steps = std::round((p - start) / snapStep_);
+      float target = std::clamp(start + steps * snapStep_, min, max);
+      const float end = start == min ? max : min;
+      if (std::abs(end - p) < std::abs(target - p)) target = end;
+      return target == p ? p : SpringTowards(p, target, v, elasticity_, dt);
     }
     v *= std::pow(decelerationRate_, dt);
     if (std::abs(v) < kRestSpeed) v = 0;
@@ -201,7 +209,7 @@ void ScrollView::Update() {
     }
     return p;
   };
-  const engine::Vec2 next{settle(position.x, velocity_.x, lo.x, hi.x), settle(position.y, velocity_.y, lo.y, hi.y)};
+  const engine::Vec2 next{settle(position.x, velocity_.x, lo.x, hi.x, hi.x), settle(position.y, velocity_.y, lo.y, hi.y, lo.y)};
   if (!(next == position)) {
     MoveContentTo(next, elastic_);
     runtime().pacer().NoteMotion();

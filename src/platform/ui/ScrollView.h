@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/engine/Component.h"
@@ -26,7 +27,12 @@ namespace vitrina::ui {
 //  - elastic: at the ends the content follows the finger with a growing resistance instead of
 //    stopping, and when released beyond an end (or carried there by inertia) it springs back,
 //    coming to rest exactly on the end within about `elasticity` seconds and a few more frames.
-// Without elastic the content is clamped at the ends, and inertia stops there. Setting a position
+// Without elastic the content is clamped at the ends, and inertia stops there. With a `snapStep`
+// above 0 and no inertia, content released between the ends springs on,
+// like the spring back, to the nearest position a whole number of steps from the start end (the
+// top, or the left), or to the far end where that is nearer: a list of rows that high then never
+// rests with a row cut by the viewport's far edge, unless the viewport is not a whole number of
+// rows high, where the far end is the exception. Setting a position
 // from code stops any movement. The three drag handlers are virtual so a derived view can pass
 // drags on; calling the base handler is "the view's own scrolling". onValueChanged is raised with
 // the normalised position (clamped to 0..1) whenever it changes. Put a RectMask on the element to
@@ -66,6 +72,10 @@ class ScrollView : public engine::Component, public IDragBeginHandler, public ID
   // Seconds the spring back from beyond an end takes, roughly; values of 0 or less are ignored.
   float elasticity() const { return elasticity_; }
   void SetElasticity(float seconds);
+
+  // Units of content between the positions it comes to rest on; 0 (the default) rests anywhere.
+  float snapStep() const { return snapStep_; }
+  void SetSnapStep(float units) { snapStep_ = std::max(0.0f, units); }
 
   // The content's velocity in the view's units per second (0 while it rests).
   engine::Vec2 velocity() const { return velocity_; }
@@ -107,6 +117,7 @@ class ScrollView : public engine::Component, public IDragBeginHandler, public ID
   bool elastic_ = false;
   float decelerationRate_ = 0.135f;
   float elasticity_ = 0.1f;
+  float snapStep_ = 0;
   engine::Vec2 velocity_;
   engine::Vec2 dragPosition_;  // where the finger would have put the content, ends ignored
   engine::Vec2 lastPosition_;  // the content's position at the previous frame, for the velocity

@@ -16,10 +16,15 @@ namespace vitrina::ui {
 class Slider : public Selectable, public IPointerDownHandler, public IDragBeginHandler, public IDragHandler {
  public:
   engine::Event<float> onValueChanged;
-  // Drawn as a track across the element, its part up to the value filled, and a square handle.
+  // Drawn as a track with round ends across the element's middle, its part up to the value filled,
+  // and a round handle centred on the value. Sizes in the element's units; 0: the handle as high
+  // as the element, the track a quarter of that (at least 2 units). The element can be taller than
+  // the handle to give the pointer room.
   engine::Color trackColor{0.35f, 0.35f, 0.4f, 1};
   engine::Color fillColor{0.2f, 0.55f, 0.95f, 1};
   engine::Color handleColor{1, 1, 1, 1};
+  float handleSize = 0;
+  float trackThickness = 0;
 
   float value() const { return value_; }
   // Clamped to 0..1; raises onValueChanged when the value changes.

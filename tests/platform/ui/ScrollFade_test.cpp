@@ -58,5 +58,33 @@ TEST(ScrollFadeTest, EachEdgeFadesInWithTheContentHiddenBeyondIt) {
   EXPECT_FLOAT_EQ(fade.bottom->opacity(), 0);
 }
 
+TEST(ScrollFadeTest, TheSideFadesShowTheContentHiddenLeftAndRight) {
+  // A 200 x 40 viewport over a row 500 wide: its left edge runs from 0 (the start) to -300.
+  engine::Runtime runtime;
+  engine::Element& viewport = runtime.screen().CreateRoot("viewport");
+  viewport.SetRect({0, 0, 200, 40});
+  engine::Element& content = viewport.CreateChild("content");
+  ScrollView& view = viewport.AddComponent<ScrollView>();
+  view.SetContent(&content);
+  view.SetVertical(false);
+  ScrollFade& fade = viewport.AddComponent<ScrollFade>();
+  fade.view = &view;
+  fade.left = &viewport.CreateChild("left");
+  fade.right = &viewport.CreateChild("right");
+  struct Case {
+    float contentX;
+    float contentWidth;
+    float left;
+    float right;
+  };
+  for (const Case c : {Case{0, 500, 0, 1}, Case{-8, 500, 0.5f, 1}, Case{-296, 500, 1, 0.25f}, Case{-300, 500, 1, 0}, Case{0, 150, 0, 0}}) {
+    SCOPED_TRACE(c.contentX);
+    content.SetRect({c.contentX, 0, c.contentWidth, 40});
+    runtime.Step();
+    EXPECT_FLOAT_EQ(fade.left->opacity(), c.left);
+    EXPECT_FLOAT_EQ(fade.right->opacity(), c.right);
+  }
+}
+
 }  // namespace
 }  // namespace vitrina::ui

@@ -142,5 +142,42 @@ TEST_F(ScrollViewTest, ADerivedViewCanPassDragsOnToItsParent) {
   EXPECT_LT(list.verticalNormalizedPosition(), 1);
 }
 
+TEST_F(ScrollViewTest, WithASnapStepContentLetGoBetweenRowsSettlesOnTheNearestWholeRow) {
+  // Four rows of 44 in view, ten in the content: the content's bottom edge runs from -264 (the
+  // top of the list in view) to 0.
+  engine::Element& viewport = runtime.screen().CreateRoot("viewport");
+  viewport.SetRect({0, 0, 100, 176});
+  engine::Element& content = viewport.CreateChild("content");
+  content.SetRect({0, 0, 100, 440});
+  ScrollView& view = viewport.AddComponent<ScrollView>();
+  view.SetContent(&content);
+  view.SetHorizontal(false);
+  view.SetSnapStep(44);
+  struct Case {
+    float letGoAt;
+    float restsAt;
+  };
+  for (const Case c : {Case{-244, -264}, Case{-234, -220}, Case{-100, -88}, Case{-14, 0}, Case{-132, -132}}) {
+    SCOPED_TRACE(c.letGoAt);
+    content.SetRect({0, c.letGoAt, 100, 440});
+    runtime.StepFrames(60);
+    EXPECT_FLOAT_EQ(content.rect().y, c.restsAt);
+    EXPECT_FALSE(view.moving());
+  }
+
+  // A drag of 70 units (its first half begins it) from the top lets go 35 down (the settling
+  // begins in the frame of the release), and settles on the first row's end.
+  view.SetVerticalNormalizedPosition(1);
+  Drag({50, 20}, {50, 90});
+  EXPECT_NEAR(content.rect().y, -229, 1);
+  runtime.StepFrames(60);
+  EXPECT_FLOAT_EQ(content.rect().y, -220);
+
+  view.SetInertia(true);  // inertia rests where it runs out
+  content.SetRect({0, -234, 100, 440});
+  runtime.StepFrames(60);
+  EXPECT_FLOAT_EQ(content.rect().y, -234);
+}
+
 }  // namespace
 }  // namespace vitrina::ui
