@@ -30,10 +30,11 @@ std::string SettingsFileCheck::Run(std::string_view input) {
   const boost::json::object* object = ec ? nullptr : TextObject(reference);
   if (!result.settings) {
     if (result.error.find(kOrigin) == std::string::npos) return "an error that does not name the file: " + result.error;
-    if (object != nullptr && result.error.find(AppSettings::kContentRequestTimeout) == std::string::npos) {
-      return "an object of texts refused for another reason than its time-out: " + result.error;
+    if (object == nullptr) return "";
+    for (const auto& member : *object) {
+      if (result.error.starts_with("the setting \"" + std::string(member.key()) + "\"")) return "";
     }
-    return "";
+    return "an object of texts refused without naming one of its settings: " + result.error;
   }
   if (!result.error.empty()) return "settings given with an error: " + result.error;
   if (object == nullptr) return "accepted a text that is not a JSON object of texts";
