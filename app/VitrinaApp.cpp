@@ -21,6 +21,7 @@
 #include "account/PlayerData.h"
 #include "account/WebLinks.h"
 #include "catalogue/refresh/API.h"
+#include "catalogue/refresh/Refresher.h"
 #include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -225,6 +226,9 @@ int RunVitrina(const std::vector<std::string>& args) {
   WebLinks::ReportMissingSettings();
   const DesktopOpener opener(!options.headless);
 
+  // The refresh's writes take 2 ms of a frame while the user touches the screen or something
+  // moves on it, and the frame's spare time otherwise.
+  Refresher::Of(runtime).writer().SetBudget([&runtime] { return runtime.FrameShare(); });
   runtime.screenSettings().width = options.screenWidth;
   runtime.screenSettings().height = options.screenHeight;
   // A run that only brings the catalogue up to date draws nothing: no window, no GL context.

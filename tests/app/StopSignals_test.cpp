@@ -86,8 +86,11 @@ class StopSignalsTest : public ::testing::Test {
       const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(null, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
-      // What a non-interactive shell does for a background job.
-      if (ignoreInterrupt) signal(SIGINT, SIG_IGN);
+      // What a non-interactive shell does for a background job; otherwise the default, whatever
+      // the test itself was started with.
+      signal(SIGINT, ignoreInterrupt ? SIG_IGN : SIG_DFL);
+      signal(SIGTERM, SIG_DFL);
+      signal(SIGHUP, SIG_DFL);
       std::vector<char*> argv;
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -194,7 +197,8 @@ TEST_F(StopSignalsTest, AnInterruptTheParentLeftIgnoredStaysIgnored) {
 }
 
 // Two signals pending at once: the second comes while the first's orderly end has not been
-// reached, and ends the process there with the first one's status. The next start finds the
+// reached, and ends the process there with the first one's status (two threads may take the two
+// at once, so either may be the first). The next start finds the
 // catalogue as it was before the interrupted refresh.
 TEST_F(StopSignalsTest, ASecondSignalWhileStoppingEndsTheProcessAtOnceWithTheSameStatus) {
   ASSERT_EQ(Wait(Start({"--headless", "--until-refreshed"})), 0);
@@ -205,7 +209,8 @@ TEST_F(StopSignalsTest, ASecondSignalWhileStoppingEndsTheProcessAtOnceWithTheSam
   kill(child, SIGINT);
   kill(child, SIGTERM);
   kill(child, SIGCONT);
-  EXPECT_EQ(Wait(child), 130) << Log();
+  const int status = Wait(child);
+  EXPECT_TRUE(status == 130 || status == 143) << status << "\n" << Log();
   EXPECT_EQ(Log().find("stopped by"), std::string::npos) << "the orderly end was not reached";
   EXPECT_EQ(StoredVideos(), before);
 }

@@ -38,7 +38,8 @@ void AnimationSystem::Step() {
     moving = moving || animator->NeedsFrames();
   }
   DeliverExits();
-  if (moving || !exits_.empty()) runtime_.pacer().RequestNextFrame();
+  if (moving) runtime_.pacer().NoteMotion();
+  if (!exits_.empty()) runtime_.pacer().RequestNextFrame();
 }
 
 void AnimationSystem::DeliverExits() {

@@ -31,8 +31,9 @@ class AnimationSystem {
   std::size_t pendingExits() const { return exits_.size(); }
 
   // Frame loop only: advances every active and enabled Animator in tree order, then delivers
-  // the queued exits, those queued during delivery included. Asks the runtime's pacer for the
-  // next frame while an Animator needs frames (Animator::NeedsFrames) or exits wait.
+  // the queued exits, those queued during delivery included. Tells the runtime's pacer of motion
+  // while an Animator needs frames (Animator::NeedsFrames), and asks it for the next frame while
+  // exits wait.
   void Step();
 
  private:

@@ -14,7 +14,15 @@ void FramePacer::RequestFrameIn(double seconds) {
 
 void FramePacer::BeginFrame() {
   next_frame_ = false;
+  last_motion_ = motion_;
+  motion_ = false;
   within_.reset();
+}
+
+std::chrono::microseconds FramePacer::Share(std::chrono::nanoseconds frameLength, std::chrono::nanoseconds elapsed,
+                                            bool touched) const {
+  if (touched || moving()) return kBusyShare;
+  return std::max(kBusyShare, std::chrono::duration_cast<std::chrono::microseconds>(frameLength - elapsed) - kLendMargin);
 }
 
 std::chrono::nanoseconds FramePacer::NextFrameAfter(std::chrono::nanoseconds frameLength) {

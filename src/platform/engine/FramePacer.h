@@ -25,6 +25,22 @@ class FramePacer {
 
   // The current frame needs the next one at the target rate.
   void RequestNextFrame() { next_frame_ = true; }
+  // Something moves on screen in the current frame (an animation, a scroll, a frame drawn): as
+  // RequestNextFrame, and the frame lends no time (Share).
+  void NoteMotion() {
+    next_frame_ = true;
+    motion_ = true;
+  }
+  // Whether this frame or the one before it noted motion.
+  bool moving() const { return motion_ || last_motion_; }
+
+  // The share of UI-thread time that work budgeted per frame (the refresh's writes) may take in a
+  // frame of `frameLength` that has run for `elapsed`: kBusyShare while `touched` (a pointer held
+  // or input this frame) or moving(), so that no step then runs much over twice that; otherwise
+  // the frame lends what is left of its length after kLendMargin, never less than kBusyShare.
+  static constexpr std::chrono::microseconds kBusyShare{2000};
+  static constexpr std::chrono::microseconds kLendMargin{1000};
+  std::chrono::microseconds Share(std::chrono::nanoseconds frameLength, std::chrono::nanoseconds elapsed, bool touched) const;
   // The current frame needs a frame no later than `seconds` of real time after it began
   // (0 or less: the next frame at the target rate).
   void RequestFrameIn(double seconds);
@@ -40,6 +56,8 @@ class FramePacer {
 
  private:
   bool next_frame_ = true;
+  bool motion_ = false;
+  bool last_motion_ = false;
   std::optional<double> within_;  // the earliest RequestFrameIn of the frame, in seconds
   int settle_ = kSettleFrames;
   std::chrono::nanoseconds idle_step_ = kIdleStep;

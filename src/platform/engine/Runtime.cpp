@@ -106,7 +106,8 @@ void Runtime::Step(float seconds) {
     }
   };
   in_frame_ = true;
-  const FrameMark mark{*this, std::chrono::steady_clock::now()};
+  frame_started_ = std::chrono::steady_clock::now();
+  const FrameMark mark{*this, frame_started_};
   tasks_.SetInFrame(true, false);
   pacer_.BeginFrame();
   // Wakes made before this point are answered by this frame.
@@ -129,7 +130,8 @@ void Runtime::Step(float seconds) {
 }
 
 void Runtime::NotePending() {
-  if (input_.active() || main_thread_.Pending() > 0) pacer_.RequestNextFrame();
+  if (input_.active()) pacer_.NoteMotion();
+  if (main_thread_.Pending() > 0) pacer_.RequestNextFrame();
   if (const std::optional<double> due = tasks_.SecondsUntilNextDue()) {
     if (*due <= 0) {
       pacer_.RequestNextFrame();
@@ -137,6 +139,12 @@ void Runtime::NotePending() {
       pacer_.RequestFrameIn(*due / time_.timeScale());
     }
   }
+}
+
+std::chrono::microseconds Runtime::FrameShare() const {
+  const int rate = settings_.targetFrameRate > 0 ? settings_.targetFrameRate : 60;
+  const auto length = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(1.0 / rate));
+  return pacer_.Share(length, std::chrono::steady_clock::now() - frame_started_, input_.active());
 }
 
 void Runtime::StepFrames(int frames, float seconds) {

@@ -98,6 +98,10 @@ class Runtime {
   // for the first).
   void RunRealtime(const std::function<bool()>& stop, long long max_frames);
   bool InFrame() const { return in_frame_; }
+  // The current frame's share of UI-thread time for work budgeted per frame (see
+  // FramePacer::Share): small while the user touches the screen or something moves, the frame's
+  // spare time otherwise.
+  std::chrono::microseconds FrameShare() const;
 
   // The UI-thread time of the frames run so far (Step), for the run's figures.
   struct StepTimes {
@@ -146,6 +150,7 @@ class Runtime {
   std::vector<System> systems_;
   SystemId last_system_ = 0;
   bool in_frame_ = false;
+  std::chrono::steady_clock::time_point frame_started_;
   StepTimes step_times_;
   std::unique_ptr<Screen> screen_;
 };

@@ -103,6 +103,10 @@ void VideoPlayer::MakeCore() {
       // duration asked for at file-loaded waits behind the decoding of the first frames.
       {"vd-queue-enable", "yes"},
       {"ad-queue-enable", "yes"},
+      // The demuxer's caches sized for a phone, not mpv's desktop defaults (150 MiB ahead, 50 MiB
+      // behind): a live channel that plays for minutes then holds steady memory.
+      {"demuxer-max-bytes", "8MiB"},
+      {"demuxer-max-back-bytes", "2MiB"},
   };
   if (!sound) options.emplace_back("ao", "null");
 

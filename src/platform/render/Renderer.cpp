@@ -241,12 +241,14 @@ void Renderer::DrawFrame() {
     lastArea_ = *area;
     ++framesDrawn_;
     // What changes in one frame (an animation, a scroll) usually goes on changing.
-    runtime_.pacer().RequestNextFrame();
+    runtime_.pacer().NoteMotion();
     shown = true;
   }
   if (shown) Present();
   if (shown && finishFrames_) glFinish();
 }
+
+void Renderer::Invalidate() { batch_->Invalidate(); }
 
 void Renderer::DrawElement(const engine::Element& element, const Affine& canvasToTarget, float opacity, const Scissor& clip,
                            int stencilLevel) {

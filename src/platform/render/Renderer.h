@@ -83,6 +83,8 @@ class Renderer : public engine::FrameCapture {
 
   // Draws the screen as it is now (the frame loop calls it last in every frame), if it changed.
   void DrawFrame();
+  // Forgets the frame drawn last: the next frame is drawn again in full, changed or not.
+  void Invalidate();
   bool WritePng(const std::string& path, std::string& error) override;
   // The last frame drawn, rows from the bottom up, width() * height() * 4 bytes.
   std::vector<std::uint8_t> ReadPixels();

@@ -204,7 +204,7 @@ void ScrollView::Update() {
   const engine::Vec2 next{settle(position.x, velocity_.x, lo.x, hi.x), settle(position.y, velocity_.y, lo.y, hi.y)};
   if (!(next == position)) {
     MoveContentTo(next, elastic_);
-    runtime().pacer().RequestNextFrame();
+    runtime().pacer().NoteMotion();
   }
   lastPosition_ = next;
 }

@@ -153,6 +153,23 @@ TEST(FrameLoopTest, ThePacerWaitsOnlyWhenNothingWasAskedForDuringTheSettleFrames
   EXPECT_EQ(after([&] { pacer.RequestFrameIn(0); }), frame) << "0: the next frame";
 }
 
+TEST(FrameLoopTest, AFrameLendsItsSpareTimeOnlyWhileNothingMovesAndNothingIsTouched) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  FramePacer pacer;
+  const milliseconds frame(16);
+  pacer.BeginFrame();
+  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), microseconds(12000)) << "the rest of the frame, less the margin";
+  EXPECT_EQ(pacer.Share(frame, milliseconds(15), false), FramePacer::kBusyShare) << "never less than the busy share";
+  EXPECT_EQ(pacer.Share(frame, milliseconds(3), true), FramePacer::kBusyShare) << "touched";
+  pacer.NoteMotion();
+  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), FramePacer::kBusyShare) << "moving in this frame";
+  pacer.BeginFrame();
+  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), FramePacer::kBusyShare) << "in the frame after motion";
+  pacer.BeginFrame();
+  EXPECT_EQ(pacer.Share(frame, milliseconds(3), false), microseconds(12000)) << "two frames after";
+}
+
 TEST(FrameLoopTest, TheRuntimeAsksForTheNextFrameWhileInputCompletionsOrFrameTasksArePending) {
   Runtime runtime;
   Element& host = runtime.screen().CreateRoot("host");
