@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -67,7 +68,16 @@ double ThreadCpuMs() {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The title of video `id`; std::runtime_error when the file holds no such video (the app's store
+// would have kept aside a file it did not take and started again from its image).
+std::string Title(store::Database& db, std::int32_t id) {
+  std::optional<std::string> title = db.ExecuteScalar<std::string>("SELECT \"Title\" FROM \"Video\" WHERE \"Id\" = ?", id);
+  if (!title) throw std::runtime_error("video " + std::to_string(id) + " is not in " + db.path().string());
+  return std::move(*title);
+}
+
 double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) throw std::runtime_error("no value to take a percentile of");
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
@@ -126,7 +136,7 @@ class Catalogue {
     store::Database db(file());
     std::vector<std::string> titles;
     for (std::size_t i = 0; i < 200; ++i) {
-      titles.push_back(*db.ExecuteScalar<std::string>("SELECT \"Title\" FROM \"Video\" WHERE \"Id\" = ?", ids_[i * ids_.size() / 200]));
+      titles.push_back(Title(db, ids_[i * ids_.size() / 200]));
     }
     return titles;
   }
@@ -183,7 +193,7 @@ void BM_IncrementalUpkeep(benchmark::State& state) {
       // change counter (SQLite writes no page for an update to the same value).
       if (changed == 0) {
         const std::int32_t first = catalogue.ids().front();
-        const std::string title = *db.ExecuteScalar<std::string>("SELECT \"Title\" FROM \"Video\" WHERE \"Id\" = ?", first);
+        const std::string title = Title(db, first);
         db.Execute("UPDATE \"Video\" SET \"Title\" = 'x' WHERE \"Id\" = ?", first);
         db.Execute("UPDATE \"Video\" SET \"Title\" = ? WHERE \"Id\" = ?", std::string_view(title), first);
       }
