@@ -36,6 +36,9 @@ class ResumeScriptTest : public testing::AppScreensTest {
   int Run(const std::string& script) { return AppScreensTest::Run(script, 20000, {"--screen", "360x640"}); }
 
   std::string OpenSecond() const { return "tap-name \"Cell 1\"\nwait-until-visible PlayButton\n"; }
+  // A tap on the play button once the page has slid in: a button pressed while it slides may be
+  // released off it. Frames come at most 60 a second, so 30 of them outlast the slide.
+  static std::string Play() { return "wait 30\ntap-name PlayButton\n"; }
 
   // The positions as the next start reads them.
   WatchPositions Stored() const { return WatchPositions(DataPath() / WatchPositions::kFileName, nullptr); }
@@ -43,7 +46,7 @@ class ResumeScriptTest : public testing::AppScreensTest {
 
 TEST_F(ResumeScriptTest, AVideoLeftAtFiveSecondsOpensAgainThereWithTheBanner) {
   const std::string open = OpenSecond();
-  const std::string script = "wait-until-refreshed\nwait 30\n" + open + "tap-name PlayButton\nwait 330\ndump " +
+  const std::string script = "wait-until-refreshed\nwait 30\n" + open + Play() + "wait 330\ndump " +
                              DumpPath("played.json") + "\nback\nwait 60\n" + open + "dump " + DumpPath("resumed.json") +
                              "\nwait 30\ndump " + DumpPath("banner.json") + "\nwait 420\ndump " + DumpPath("later.json") + "\n";
   ASSERT_EQ(Run(script), 0);
@@ -75,7 +78,7 @@ TEST_F(ResumeScriptTest, AVideoLeftAtFiveSecondsOpensAgainThereWithTheBanner) {
 }
 
 TEST_F(ResumeScriptTest, AVideoPlayingAsTheAppEndsIsSaved) {
-  ASSERT_EQ(Run("wait-until-refreshed\nwait 30\n" + OpenSecond() + "tap-name PlayButton\nwait 120\n"), 0);
+  ASSERT_EQ(Run("wait-until-refreshed\nwait 30\n" + OpenSecond() + Play() + "wait 120\n"), 0);
   const auto saved = Stored().Find(kSecond);
   ASSERT_TRUE(saved) << "saved on the way out, before any ten-second save";
   EXPECT_GE(saved->position, 1000);
@@ -85,7 +88,7 @@ TEST_F(ResumeScriptTest, AVideoPlayingAsTheAppEndsIsSaved) {
 // save while playing: the next start resumes it at that save.
 TEST_F(ResumeScriptTest, AKillDuringPlaybackLosesAtMostTheLastTenSeconds) {
   const std::string script = (dir / "play.txt").string();
-  testing::WriteFile(script, "wait-until-refreshed\nwait 30\n" + OpenSecond() + "tap-name PlayButton\nwait 100000\n");
+  testing::WriteFile(script, "wait-until-refreshed\nwait 30\n" + OpenSecond() + Play() + "wait 100000\n");
   const std::string program = std::string(VITRINA_BINARY_DIR) + "/app/vitrina";
   const std::string data = DataPath().string();
   const std::string settings = SettingsPath().string();
