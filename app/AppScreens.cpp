@@ -3,6 +3,7 @@
 #include "ActionBarScreen.h"
 #include "BootstrapScreen.h"
 #include "ContactScreen.h"
+#include "ContinueWatchingScreen.h"
 #include "CoverScreen.h"
 #include "FeedbackScreen.h"
 #include "LoginScreen.h"
@@ -63,6 +64,7 @@ void BuildAppScreens(engine::Screen& screen) {
   BuildContactScreen(parts);
   BuildDrawerAccountItems(parts);
   BuildSearchScreen(screen, parts);
+  BuildContinueWatching(parts);
   BuildCover(parts);
   // Above the whole tree: the login overlay, then the banners it reports in.
   BuildLoginScreen(screen, parts);

@@ -2,12 +2,15 @@
 
 #include "InterfaceSounds.h"
 #include "account/PlayerData.h"
+#include "browse/ContinueWatching.h"
 #include "catalogue/bootstrap/BBDD.h"
 #include "catalogue/store/SQLManager.h"
 #include "images/ImageRenamer.h"
 #include "platform/engine/Element.h"
 #include "platform/media/AudioClip.h"
+#include "platform/engine/Runtime.h"
 #include "platform/media/AudioSource.h"
+#include "positions/WatchPositions.h"
 #include "util/SoundManager.h"
 
 namespace vitrina {
@@ -29,6 +32,11 @@ void BuildBootstrapScreen(engine::Screen& screen) {
   store.AddComponent<SQLManager>();
   BBDD& bbdd = store.AddComponent<BBDD>();
   bbdd.tapadillo = &store.CreateChild("tapadillo");
+  // A video that left the catalogue is forgotten once a refresh has committed.
+  engine::Runtime& runtime = screen.runtime();
+  bbdd.onCatalogueReloaded.Subscribe([&runtime](ScrollerController*) {
+    if (auto* positions = runtime.Service<WatchPositions>()) ContinueWatching::ForgetVideosOutsideTheCatalogue(*positions);
+  });
 
   // The interface sounds, by number.
   engine::Element& sounds = screen.CreateRoot("SoundManager");

@@ -12,6 +12,7 @@
 #include "browse/RubricButton.h"
 #include "browse/VideoCellRelated.h"
 #include "cells/VideoCell.h"
+#include "cells/WatchProgress.h"
 #include "images/ImageURL.h"
 #include "live/CarouselPosition.h"
 #include "live/PhotoViewManager.h"
@@ -31,6 +32,7 @@ constexpr float kCardHeight = 290;
 
 // The room between a bar button's edges and its label.
 constexpr float kBarLabelInset = 12;
+constexpr float kProgressHeight = 3;
 
 // The thumbnail of a cell or card: a picture bound through an ImageURL, drawn over a placeholder
 // colour on the same element.
@@ -38,6 +40,22 @@ ImageURL& Thumbnail(engine::Element& thumb) {
   theme::Paint(thumb, theme::kSurfaceRaised);
   thumb.AddComponent<ui::Picture>();
   return thumb.AddComponent<ImageURL>();
+}
+
+// The bar of how far the cell's video was watched, kProgressHeight units high along the bottom of
+// `cell` within `left` and `right` units of its sides, `bottom` units up; hidden until its video
+// is in progress.
+void ProgressBar(engine::Element& cell, VideoCell& video, float left, float right, float bottom) {
+  engine::Element& bar = cell.CreateChild("Progress");
+  bar.SetAnchors({0, 0}, {1, 0});
+  bar.SetInsets({left, bottom, right, -(bottom + kProgressHeight)});
+  WatchProgress& progress = bar.AddComponent<WatchProgress>();
+  progress.track = &theme::Fill(bar, "Track");
+  theme::Paint(*progress.track, theme::kSeparator);
+  progress.fill = &progress.track->CreateChild("Fill");
+  theme::Paint(*progress.fill, theme::kAccent);
+  progress.track->SetActive(false);
+  video.progreso = &progress;
 }
 
 engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
@@ -61,11 +79,13 @@ engine::Element& Card(engine::Element& parent, int slot, float w, float h) {
   title.Stretch({12, 8, 12, 16 + thumbHeight});
   video.titulo = &theme::Label(title, "", 17, theme::kText,
                                {ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle, true, true});
+  ProgressBar(card, video, 0, 0, 0);
   return card;
 }
 
 // A video cell of a list, `height` units high (the list sizes its width): thumbnail at the left,
-// title beside it, the cell a button that taps the cell, and under it a separator line when asked.
+// title beside it, the cell a button that taps the cell, under it a separator line when asked,
+// and the bar of how far its video was watched.
 template <typename Cell>
 Cell& ListCellOf(engine::Element& cell, float height, bool separator) {
   cell.SetRect({0, 0, 360, height});
@@ -91,6 +111,7 @@ Cell& ListCellOf(engine::Element& cell, float height, bool separator) {
     line.SetInsets({144, 0, 0, -1});
     theme::Paint(line, theme::kSeparator);
   }
+  ProgressBar(cell, video, 12, 12, 3);
   return video;
 }
 

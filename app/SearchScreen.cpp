@@ -35,17 +35,6 @@ const ui::CellTemplate& ResultTemplate() {
   return cell;
 }
 
-SearchIndex& BuildIndex(engine::Screen& screen) {
-  SearchIndex& index = screen.CreateRoot("SearchIndex").AddComponent<SearchIndex>();
-  index.catalogueWriting = [] { return static_cast<bool>(API::fetching); };
-  // Every refresh ends here, committed or not: the upkeep finds out what changed, if anything.
-  engine::WeakRef<SearchIndex> weak(&index);
-  API::OnRefreshCompleted.Subscribe([weak](bool) {
-    if (SearchIndex* live = weak.Get()) live->RequestUpkeep();
-  });
-  return index;
-}
-
 void BuildPage(engine::Element& page, SearchController& controller) {
   theme::Paint(page, theme::kBackground);
   engine::Element& row = theme::TopStrip(page, "SearchRow", theme::kActionBarHeight, kFieldRow);
@@ -88,6 +77,17 @@ void BuildSearchButton(ScreenParts& parts, SearchController& controller) {
 
 }  // namespace
 
+SearchIndex& BuildSearchIndex(engine::Screen& screen) {
+  SearchIndex& index = screen.CreateRoot("SearchIndex").AddComponent<SearchIndex>();
+  index.catalogueWriting = [] { return static_cast<bool>(API::fetching); };
+  // Every refresh ends here, committed or not: the upkeep finds out what changed, if anything.
+  engine::WeakRef<SearchIndex> weak(&index);
+  API::OnRefreshCompleted.Subscribe([weak](bool) {
+    if (SearchIndex* live = weak.Get()) live->RequestUpkeep();
+  });
+  return index;
+}
+
 void BuildSearchScreen(engine::Screen& screen, ScreenParts& parts) {
   auto notifier = std::make_shared<AnimatedWindowAnimState>();
   engine::Element& areaElement = theme::Fill(*parts.areas, "SearchScreen");
@@ -101,7 +101,7 @@ void BuildSearchScreen(engine::Screen& screen, ScreenParts& parts) {
   area.sectionList = {&pageElement.AddComponent<Section>()};
   BuildPage(pageElement, controller);
 
-  controller.index = &BuildIndex(screen);
+  controller.index = &BuildSearchIndex(screen);
   controller.nav = parts.nav;
   controller.area = static_cast<int>(parts.nav->sectionList.size());
   parts.nav->sectionList.push_back(&area);

@@ -13,4 +13,10 @@ namespace vitrina {
 // built after the action bar, the drawer and the other areas.
 void BuildSearchScreen(engine::Screen& screen, ScreenParts& parts);
 
+class SearchIndex;
+
+// The search index alone, on a root element "SearchIndex" of `screen`, as the app wires it: its
+// upkeep waits while a refresh writes and is asked for at the end of every refresh.
+SearchIndex& BuildSearchIndex(engine::Screen& screen);
+
 }  // namespace vitrina

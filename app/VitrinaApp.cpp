@@ -24,7 +24,6 @@
 #include "catalogue/store/SQLManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
-#include "platform/engine/WorkerPool.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/MediaAddress.h"
 #include "platform/media/SdlGlContext.h"
@@ -198,9 +197,7 @@ int RunVitrina(const std::vector<std::string>& args) {
   }
   runtime.SetService(preferences);
   runtime.SetService(credentials);
-  // Written on the workers; released before them, it writes what is left itself.
-  runtime.SetService(std::make_shared<WatchPositions>(data_dir / WatchPositions::kFileName,
-                                                      engine::WorkerPool::Of(runtime).shared_from_this()));
+  runtime.SetService(std::make_shared<WatchPositions>(data_dir / WatchPositions::kFileName, &runtime.mainThread()));
   PlayerData::MoveLegacyPassword();
   // Browsing needs no account: a login setting that is missing is named once and the start goes on.
   for (const std::string& problem : LoginSettings::Problems(*settings.settings)) Log::Info("warning: " + problem);

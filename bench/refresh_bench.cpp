@@ -9,7 +9,11 @@
 //                        its wall time, frames, and how many frames after its last slice of store
 //                        work (writes or clean-ups, at the write budget) its end is announced;
 //   BM_UnchangedRefresh  a refresh that finds nothing changed (one request);
-//   BM_BareRoundTrip     one GET of the category list through the same HTTP client and frame loop.
+//   BM_BareRoundTrip     one GET of the category list through the same HTTP client and frame loop;
+//   BM_SearchIndexAfterRefresh/N  the full refresh with the search index off and on, alternately
+//                        in the same run: the refresh's wall time, UI-thread time and longest
+//                        step either way, then (index on) the index's upkeep after the refresh's
+//                        end, its wall time and CPU time beside the refresh's own CPU time.
 // Counters are milliseconds; cpu_ms is this process's user and system time, every thread;
 // longest_step_cpu_ms is the UI thread's own CPU time in its longest step (the wall time of a step
 // also counts the time the thread waited for a core on a loaded machine).
@@ -44,12 +48,14 @@
 #include "catalogue/refresh/API.h"
 #include "catalogue/refresh/Refresher.h"
 #include "catalogue/store/SQLManager.h"
+#include "SearchScreen.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/DataFolder.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/PreferenceStore.h"
+#include "search/SearchIndex.h"
 #include "util/AppSettings.h"
 
 namespace {
@@ -164,10 +170,17 @@ struct RefreshRun {
   int frames = 0;
   int slowSteps = 0;  // steps longer than a 60 Hz frame
   bool success = false;
+  double cpuAtEndMs = 0;  // cpuMs up to the refresh's end, before the runtime goes
+  // With the search index: its upkeep after the refresh's end, wall and process CPU time.
+  double upkeepMs = 0;
+  double upkeepCpuMs = 0;
 };
 
 // With `paced`, the frames run on the real clock at the app's frame rate (Runtime::RunRealtime).
-RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& address, bool paced = false) {
+// With `searchIndex`, the screen also holds the search index as the app wires it, and the frames go
+// on after the refresh until the index's upkeep has ended.
+RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& address, bool paced = false,
+                      bool searchIndex = false) {
   RefreshRun run;
   const double cpu = CpuMs();
   const Clock::time_point start = Clock::now();
@@ -196,10 +209,12 @@ RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& ad
     // The first step: the creation steps (opening the store) and the start steps of the first
     // frame (the version step, the category list request).
     Clock::time_point step = Clock::now();
-    runtime.screen().Load([](engine::Screen& screen) {
+    SearchIndex* index = nullptr;
+    runtime.screen().Load([&index, searchIndex](engine::Screen& screen) {
       engine::Element& element = screen.CreateRoot("BBDD");
       element.AddComponent<SQLManager>();
       element.AddComponent<BBDD>();
+      if (searchIndex) index = &BuildSearchIndex(screen);
     });
     runtime.Step();
     run.firstStepMs = Milliseconds(Clock::now() - step);
@@ -230,6 +245,17 @@ RefreshRun RunRefresh(const std::filesystem::path& folder, const std::string& ad
       }
     }
     run.wallMs = Milliseconds(Clock::now() - start);
+    run.cpuAtEndMs = CpuMs() - cpu;
+    if (index != nullptr) {
+      const double upkeepCpu = CpuMs();
+      const Clock::time_point upkeep = Clock::now();
+      while (index->upkeepRunning()) {
+        runtime.mainThread().WaitForPost(std::chrono::milliseconds(5));
+        runtime.Step();
+      }
+      run.upkeepMs = Milliseconds(Clock::now() - upkeep);
+      run.upkeepCpuMs = CpuMs() - upkeepCpu;
+    }
   }
   run.cpuMs = CpuMs() - cpu;
   return run;
@@ -481,6 +507,40 @@ void BM_BareRoundTrip(benchmark::State& state) {
   state.counters["round_trip_ms"] = wall / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareRoundTrip)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SearchIndexAfterRefresh(benchmark::State& state) {
+  Quiet();
+  const HostProcess& host = Host(static_cast<int>(state.range(0)));
+  std::map<bool, std::vector<double>> wall, ui, longestCpu, cpu;
+  std::vector<double> upkeep, upkeepCpu;
+  for (auto _ : state) {
+    for (const bool on : {false, true}) {
+      ScratchFolder folder;
+      const RefreshRun run = RunRefresh(folder.path(), host.address(), false, on);
+      if (!run.success) state.SkipWithError("the refresh failed");
+      wall[on].push_back(run.wallMs);
+      ui[on].push_back(run.uiMs + run.firstStepMs);
+      longestCpu[on].push_back(run.longestStepCpuMs);
+      cpu[on].push_back(run.cpuAtEndMs);
+      if (on) {
+        upkeep.push_back(run.upkeepMs);
+        upkeepCpu.push_back(run.upkeepCpuMs);
+      }
+    }
+  }
+  for (const bool on : {false, true}) {
+    const std::string suffix = on ? "_index_on" : "_index_off";
+    state.counters["refresh_ms" + suffix] = Median(wall[on]);
+    state.counters["ui_ms" + suffix] = Median(ui[on]);
+    state.counters["longest_step_cpu_ms" + suffix] = *std::max_element(longestCpu[on].begin(), longestCpu[on].end());
+    state.counters["refresh_cpu_ms" + suffix] = Median(cpu[on]);
+  }
+  state.counters["upkeep_ms"] = Median(upkeep);
+  state.counters["upkeep_cpu_ms"] = Median(upkeepCpu);
+  state.counters["upkeep_cpu_per_refresh_cpu"] = Median(upkeepCpu) / Median(cpu[false]);
+}
+BENCHMARK(BM_SearchIndexAfterRefresh)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchIndexAfterRefresh)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

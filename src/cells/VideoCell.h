@@ -12,6 +12,7 @@ class Text;
 }
 
 class ImageURL;
+class WatchProgress;
 struct Video;
 
 // One video cell, title and thumbnail: the cells of the video list and the cards of the carousels
@@ -22,6 +23,9 @@ class VideoCell : public ui::ListCell {
   // Set by the screen construction: the title label and the thumbnail's binder (either may be null).
   ui::Text* titulo = nullptr;
   ImageURL* imagen = nullptr;
+  // Set by the screen construction (may be null): the bar of how far the video was watched,
+  // which follows the video of each SetData that changes it.
+  WatchProgress* progreso = nullptr;
 
   // The video shown, null before the first SetData. Shared with the list that holds it, so the same
   // object is recognised when the cell is given it again.

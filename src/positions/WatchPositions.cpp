@@ -3,12 +3,15 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <algorithm>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/WorkerPool.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/store/DurableFile.h"
 
 namespace vitrina {
@@ -66,14 +69,29 @@ std::optional<std::vector<WatchPositions::Entry>> Parse(std::string_view text, s
 
 }  // namespace
 
-// The file's writes, shared by the UI thread and the workers that run them. The newest contents
-// win: a write of an older version than the file holds does nothing.
+// The file's writes: a thread that writes the newest contents queued, and the writes of the UI
+// thread itself. A write of an older version than the file holds does nothing.
 struct WatchPositions::Writer {
-  explicit Writer(std::filesystem::path f) : file(std::move(f)) {}
+  Writer(std::filesystem::path f, engine::MainThreadQueue* q) : file(std::move(f)), queue(q) {
+    if (queue != nullptr) thread = std::thread([this] { Run(); });
+  }
 
-  // Writes `text`, the store's contents at `version`. Returns an empty text or the error.
+  ~Writer() { StopThread(); }
+
+  // Ends the thread, dropping what it had not taken yet.
+  void StopThread() {
+    if (!thread.joinable()) return;
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+
+  // Any thread. Writes `text`, the store's contents at `version`: an empty text or the error.
   std::string Write(std::uint64_t version, const std::string& text) {
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(file_mutex);
     if (version <= written) return {};
     std::string error = store::DurableFile::Replace(file, text);
     if (error.empty()) written = version;
@@ -81,24 +99,52 @@ struct WatchPositions::Writer {
   }
 
   std::uint64_t Written() {
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(file_mutex);
     return written;
   }
 
+  // UI thread: hands the contents at `version` to the thread, in place of any not yet taken.
+  void Queue(std::uint64_t version, std::string text) {
+    {
+      const std::lock_guard lock(mutex);
+      pending = {version, std::move(text)};
+    }
+    wake.notify_one();
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stop || pending.has_value(); });
+      if (stop) return;
+      auto [version, text] = std::move(*pending);
+      pending.reset();
+      lock.unlock();
+      const std::string error = Write(version, text);
+      if (!error.empty()) queue->Post([error] { engine::Log::Error("cannot keep the watched positions: " + error); });
+      lock.lock();
+    }
+  }
+
   const std::filesystem::path file;
+  engine::MainThreadQueue* const queue;
+  std::mutex file_mutex;
+  std::uint64_t written = 0;  // guarded by file_mutex
   std::mutex mutex;
-  std::uint64_t written = 0;  // guarded by mutex
+  std::condition_variable wake;
+  std::optional<std::pair<std::uint64_t, std::string>> pending;  // guarded by mutex
+  bool stop = false;                                              // guarded by mutex
+  std::thread thread;
 };
 
-WatchPositions::WatchPositions(std::filesystem::path file, std::shared_ptr<engine::WorkerPool> pool)
-    : writer_(std::make_shared<Writer>(std::move(file))), pool_(pool) {
+WatchPositions::WatchPositions(std::filesystem::path file, engine::MainThreadQueue* queue)
+    : writer_(std::make_unique<Writer>(std::move(file), queue)) {
   Load();
 }
 
 WatchPositions::~WatchPositions() {
-  if (write_task_ != 0) {
-    if (auto pool = pool_.lock()) pool->Cancel(write_task_);
-  }
+  // The thread ends first; what it had not written is written here.
+  writer_->StopThread();
   Flush();
 }
 
@@ -174,30 +220,13 @@ std::string WatchPositions::Text() const {
 void WatchPositions::Changed() {
   ++version_;
   if (read_error_.empty()) {
-    if (pool_.expired()) {
+    if (writer_->thread.joinable()) {
+      writer_->Queue(version_, Text());
+    } else {
       Flush();
-    } else if (write_task_ == 0) {
-      WriteOnPool();
     }
   }
   changed.Raise();
-}
-
-void WatchPositions::WriteOnPool() {
-  const std::shared_ptr<engine::WorkerPool> pool = pool_.lock();
-  if (pool == nullptr) return;
-  write_task_ = pool->Run(
-      [writer = writer_, version = version_, text = Text()] { return writer->Write(version, text); },
-      [this](engine::WorkOutcome<std::string> outcome) {
-        write_task_ = 0;
-        const std::string error = outcome.get();
-        if (!error.empty()) {
-          engine::Log::Error("cannot keep the watched positions: " + error);
-          return;
-        }
-        // Changes made while it was written go in the next write.
-        if (writer_->Written() < version_) WriteOnPool();
-      });
 }
 
 bool WatchPositions::Flush() {

@@ -12,7 +12,7 @@
 #include "platform/engine/Event.h"
 
 namespace vitrina::engine {
-class WorkerPool;
+class MainThreadQueue;
 }
 
 namespace vitrina {
@@ -21,11 +21,12 @@ namespace vitrina {
 // saved most recently, kept in a JSON file of its own in the data folder (kFileName), read once
 // when the store is made. The app registers one as a runtime service. UI thread only.
 //
-// Every change is written to the file at once, durably (DurableFile::Replace), on the worker
-// pool when one is given: at most one write is queued at a time, and the writes of a burst of
-// changes coalesce into one of the newest contents. Flush, and the destructor, write what is
-// still unwritten on the calling thread; the newest contents always win, whichever thread writes
-// last. A write that fails is logged and retried with the next change.
+// Every change is written to the file at once, durably (DurableFile::Replace), on a writer thread
+// of the store's own when it is given the UI thread's queue: a write waits for no other work, and
+// the changes made while one runs coalesce into one write of the newest contents. Flush, and the
+// destructor, write what is still unwritten on the calling thread; the newest contents always
+// win, whichever thread writes last. A write that fails is logged on the UI thread (through the
+// queue) and retried with the next change.
 //
 // A file whose contents cannot be read as positions is damaged: it is moved aside
 // (DurableFile::KeepAside), logged, and the store starts empty. A file that cannot be read at all
@@ -47,8 +48,9 @@ class WatchPositions {
     bool operator==(const Entry&) const = default;
   };
 
-  // The store kept in `file`, written on `pool` (null: on the calling thread).
-  WatchPositions(std::filesystem::path file, std::shared_ptr<engine::WorkerPool> pool);
+  // The store kept in `file`, written on a writer thread that reports its failures through
+  // `queue`, which must outlive the store (null: written on the calling thread).
+  WatchPositions(std::filesystem::path file, engine::MainThreadQueue* queue);
   ~WatchPositions();
   WatchPositions(const WatchPositions&) = delete;
   WatchPositions& operator=(const WatchPositions&) = delete;
@@ -88,14 +90,11 @@ class WatchPositions {
   void Load();
   void Changed();
   std::string Text() const;
-  void WriteOnPool();
 
-  std::shared_ptr<Writer> writer_;
-  std::weak_ptr<engine::WorkerPool> pool_;
+  std::unique_ptr<Writer> writer_;
   std::string read_error_;
   std::vector<Entry> entries_;
   std::uint64_t version_ = 0;  // of entries_; the file holds Writer::written
-  std::uint64_t write_task_ = 0;  // the pool's write whose completion has not run yet, or 0
 };
 
 }  // namespace vitrina

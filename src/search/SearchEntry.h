@@ -11,12 +11,13 @@
 namespace vitrina {
 
 // One video as the search index holds it (table "SearchEntry" of the index file): what a result
-// cell and the player need, keyed by its recency rank, so that reading the title index in rank
-// order reads the newest videos first. A plain value.
+// cell and the player need, with its recency rank, which is the title index's rowid, so that
+// reading the title index in rowid order reads the newest videos first. Rows are kept in Id order,
+// the order in which the upkeep reads the catalogue. A plain value.
 struct SearchEntry {
-  // Ascending from the newest video (latest UpdateDate, then highest Id); the title index's rowid.
-  std::int64_t Rank = 0;
   std::int32_t Id = 0;
+  // Ascending from the newest video (latest UpdateDate, then highest Id); unique.
+  std::int64_t Rank = 0;
   std::string Title;
   store::DateTime UpdateDate = store::MinDateTime();
   std::string VideoUrl;
@@ -34,7 +35,7 @@ template <>
 struct vitrina::store::Table<vitrina::SearchEntry> {
   static constexpr const char* name = "SearchEntry";
   static constexpr auto columns =
-      std::make_tuple(PrimaryKey("Rank", &SearchEntry::Rank), Column("Id", &SearchEntry::Id),
+      std::make_tuple(PrimaryKey("Id", &SearchEntry::Id), Column("Rank", &SearchEntry::Rank),
                       Column("Title", &SearchEntry::Title), Column("UpdateDate", &SearchEntry::UpdateDate),
                       Column("VideoUrl", &SearchEntry::VideoUrl), Column("ImageUrl", &SearchEntry::ImageUrl));
 };

@@ -15,7 +15,7 @@ void CreateTables(store::Database& index) {
   index.Execute(
       "CREATE TABLE \"SearchMeta\"(\"Key\" TEXT PRIMARY KEY NOT NULL, \"Value\" TEXT NOT NULL)");
   index.Execute(
-      "CREATE TABLE \"SearchEntry\"(\"Rank\" INTEGER PRIMARY KEY NOT NULL, \"Id\" INTEGER NOT NULL UNIQUE,"
+      "CREATE TABLE \"SearchEntry\"(\"Id\" INTEGER PRIMARY KEY NOT NULL, \"Rank\" INTEGER NOT NULL UNIQUE,"
       " \"Title\" TEXT NOT NULL, \"UpdateDate\" TEXT NOT NULL, \"VideoUrl\" TEXT NOT NULL, \"ImageUrl\" TEXT NOT NULL)");
   index.Execute(std::string("CREATE VIRTUAL TABLE \"SearchTitle\" USING fts5(\"Title\", content='SearchEntry',"
                             " content_rowid='Rank', tokenize='") +

@@ -13,7 +13,7 @@ namespace vitrina {
 // catalogue's file, tables and transaction stay as they are and a catalogue set aside as damaged
 // takes nothing else with it. It holds:
 //   "SearchMeta"   the file's format and the marker of the catalogue state it reflects;
-//   "SearchEntry"  one row per video (SearchEntry), keyed by recency rank;
+//   "SearchEntry"  one row per video (SearchEntry), keyed by Id, with its unique recency rank;
 //   "SearchTitle"  an FTS5 index over SearchEntry's titles (external content, rowid = rank), with
 //                  SearchTokenizer's word splitting and prefix indexes of 1, 2 and 3 characters.
 // The file keeps a write-ahead log, so queries read the last committed state while the upkeep
@@ -23,7 +23,7 @@ class SearchIndexFile {
  public:
   static constexpr const char* kFileName = "search.db";
   // The format of the tables; a file of another format is made anew.
-  static constexpr const char* kFormat = "1";
+  static constexpr const char* kFormat = "2";
 
   // Opens `file` for the upkeep, making it with its tables when missing. A file that is damaged,
   // not a database, or of another format is removed with its log and made anew; `remadeBecause`

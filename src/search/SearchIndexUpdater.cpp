@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -33,16 +34,14 @@ bool SameVideo(const SearchEntry& a, const SearchEntry& b) {
   return a.Title == b.Title && a.UpdateDate == b.UpdateDate && a.VideoUrl == b.VideoUrl && a.ImageUrl == b.ImageUrl;
 }
 
-void Add(store::Database& index, SearchEntry entry) {
-  entry.Rank = SearchEntry::RankOf(entry.UpdateDate, entry.Id);
-  index.Insert(entry);
+// The title index's part of adding `entry` (which carries its rank) and of removing it.
+void AddTitle(store::Database& index, const SearchEntry& entry) {
   index.Execute("INSERT INTO \"SearchTitle\"(rowid, \"Title\") VALUES (?, ?)", entry.Rank, std::string_view(entry.Title));
 }
 
-void Remove(store::Database& index, const SearchEntry& entry) {
+void RemoveTitle(store::Database& index, const SearchEntry& entry) {
   index.Execute("INSERT INTO \"SearchTitle\"(\"SearchTitle\", rowid, \"Title\") VALUES ('delete', ?, ?)", entry.Rank,
                 std::string_view(entry.Title));
-  index.Delete<SearchEntry>(entry.Rank);
 }
 
 }  // namespace
@@ -118,25 +117,54 @@ bool SearchIndexUpdater::CompareNextChunk() {
       "SELECT * FROM \"SearchEntry\" WHERE \"Id\" > ? AND \"Id\" <= ? ORDER BY \"Id\"", lastId_, upTo);
   counts_.read += current.size();
 
-  index_->BeginTransaction();
-  RollbackUnlessEnded end{*index_};
+  // The changes, collected first: the title index's are written in ascending rank, since it appends
+  // to what it holds in memory only while rowids ascend, and writes that out at every smaller one.
+  std::vector<SearchEntry> added;
+  std::vector<const SearchEntry*> removed;
   auto now = current.begin();
   auto was = stored.begin();
   while (now != current.end() || was != stored.end()) {
     if (was == stored.end() || (now != current.end() && now->Id < was->Id)) {
-      Add(*index_, *now++);
+      added.push_back(*now++);
       ++counts_.added;
     } else if (now == current.end() || was->Id < now->Id) {
-      Remove(*index_, *was++);
+      removed.push_back(&*was++);
       ++counts_.removed;
     } else {
       if (!SameVideo(*now, *was)) {
-        Remove(*index_, *was);
-        Add(*index_, *now);
+        removed.push_back(&*was);
+        added.push_back(*now);
         ++counts_.replaced;
       }
       ++now;
       ++was;
+    }
+  }
+  struct Change {
+    std::int64_t rank;
+    bool add;  // after a removal of the same rank
+    const SearchEntry* entry;
+  };
+  std::vector<Change> changes;
+  changes.reserve(added.size() + removed.size());
+  for (const SearchEntry* entry : removed) changes.push_back({entry->Rank, false, entry});
+  for (SearchEntry& entry : added) {
+    entry.Rank = SearchEntry::RankOf(entry.UpdateDate, entry.Id);
+    changes.push_back({entry.Rank, true, &entry});
+  }
+  std::sort(changes.begin(), changes.end(),
+            [](const Change& a, const Change& b) { return a.rank != b.rank ? a.rank < b.rank : a.add < b.add; });
+
+  index_->BeginTransaction();
+  RollbackUnlessEnded end{*index_};
+  // The rows in Id order, the old ones first; then the titles in rank order.
+  for (const SearchEntry* entry : removed) index_->Delete<SearchEntry>(entry->Id);
+  for (const SearchEntry& entry : added) index_->Insert(entry);
+  for (const Change& change : changes) {
+    if (change.add) {
+      AddTitle(*index_, *change.entry);
+    } else {
+      RemoveTitle(*index_, *change.entry);
     }
   }
   if (last) Finish();

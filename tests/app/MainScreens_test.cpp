@@ -57,12 +57,12 @@ TEST_F(MainScreensTest, TheRefreshedCatalogueFillsTheBarTheDrawerAndTheListWithT
 }
 
 TEST_F(MainScreensTest, TheDrawerChoosesARubricAndBackClosesItPopsThePlayerThenLeavesTheAppRunning) {
-  // On 1080 x 1920 a layout unit is 3 pixels: the drawer's second rubric row is at 302 units down
-  // (the list begins under the top rows "Inicio" and "Buscar").
+  // On 1080 x 1920 a layout unit is 3 pixels: the drawer's second rubric row is at 350 units down
+  // (the list begins under the top rows "Inicio", "Buscar" and "Seguir viendo").
   const std::string script =
       "wait-until-refreshed\nwait 30\n"
       "tap-name DrawerButton\nwait 30\ndump " + DumpPath("open.json") + "\n"
-      "tap 300 906\nwait 30\ndump " + DumpPath("chosen.json") + "\n"
+      "tap 300 1050\nwait 30\ndump " + DumpPath("chosen.json") + "\n"
       "tap-name DrawerButton\nwait 30\nback\nwait 30\ndump " + DumpPath("closed.json") + "\n"
       "tap-name \"Cell 1\"\nwait 30\ndump " + DumpPath("player.json") + "\n"
       "back\nwait 30\ndump " + DumpPath("back.json") + "\n"

@@ -9,7 +9,6 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
-#include "platform/engine/WorkerPool.h"
 #include "positions/WatchPositions.h"
 #include "support/FileContents.h"
 #include "support/TempDir.h"
@@ -143,9 +142,9 @@ TEST_F(WatchPositionsTest, VideosThatLeftTheCatalogueLoseTheirEntries) {
   EXPECT_EQ(Reopen()->entries(), (std::vector<Entry>{{4, 5000, 10000}, {2, 5000, 10000}}));
 }
 
-// Steps frames until `done` holds or about ten seconds pass.
+// Waits until `done` holds or about ten seconds pass, running the UI thread's completions.
 template <typename Done>
-bool StepUntil(engine::Runtime& runtime, Done done) {
+bool AwaitOnUiThread(engine::Runtime& runtime, Done done) {
   for (int i = 0; i < 2000 && !done(); ++i) {
     runtime.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -153,21 +152,28 @@ bool StepUntil(engine::Runtime& runtime, Done done) {
   return done();
 }
 
-TEST_F(WatchPositionsTest, WritesOnTheWorkersEndWithTheNewestContentsAndTheStoreFlushesWhatIsLeftAsItGoes) {
+TEST_F(WatchPositionsTest, TheWriterThreadEndsWithTheNewestContentsAndTheStoreFlushesWhatIsLeftAsItGoes) {
   engine::Runtime runtime;
-  auto pool = engine::WorkerPool::Of(runtime).shared_from_this();
-  auto positions = std::make_unique<WatchPositions>(File(), pool);
+  auto positions = std::make_unique<WatchPositions>(File(), &runtime.mainThread());
   for (int i = 0; i <= 200; ++i) positions->Save(i % 3, 100 * i, 20000);
   const std::vector<Entry> newest = positions->entries();
-  ASSERT_TRUE(StepUntil(runtime, [&] { return pool->pendingCount() == 0; }));
-  EXPECT_EQ(Reopen()->entries(), newest) << "a burst of saves ends with its last contents in the file";
+  EXPECT_TRUE(AwaitOnUiThread(runtime, [&] { return Reopen()->entries() == newest; }))
+      << "a burst of saves ends with its last contents in the file";
 
-  // Gone before its write ran: the store's destructor writes on this thread.
-  positions->Save(5, 7000, 20000);
+  // Gone before its write ran: the store's destructor writes on this thread, and no older write
+  // lands after it.
+  for (int i = 0; i < 50; ++i) positions->Save(5, 1000 + i, 20000);
   positions.reset();
-  EXPECT_EQ(Reopen()->StartPosition(5), 7000);
-  EXPECT_TRUE(StepUntil(runtime, [&] { return pool->pendingCount() == 0; }));
-  EXPECT_EQ(Reopen()->StartPosition(5), 7000) << "no older write lands after it";
+  EXPECT_EQ(Reopen()->StartPosition(5), 1049);
+}
+
+TEST_F(WatchPositionsTest, AWriteThatFailsOnTheWriterThreadIsLoggedOnTheUiThread) {
+  engine::Runtime runtime;
+  engine::LogCapture log;
+  WatchPositions positions(dir / "missing" / WatchPositions::kFileName, &runtime.mainThread());
+  positions.Save(1, 5000, 10000);
+  EXPECT_TRUE(AwaitOnUiThread(runtime, [&] { return log.Contains("cannot keep the watched positions", engine::LogLevel::Error); }));
+  EXPECT_EQ(positions.StartPosition(1), 5000) << "still remembered for this run";
 }
 
 }  // namespace

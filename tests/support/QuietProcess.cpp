@@ -26,13 +26,22 @@ QuietProcess::~QuietProcess() {
   if (pid_ > 0) Kill();
 }
 
-bool QuietProcess::Kill() {
+bool QuietProcess::SignalAndWait(int signal, int& status) {
   if (pid_ <= 0) return false;
-  kill(pid_, SIGKILL);
-  int status = 0;
+  kill(pid_, signal);
   const bool reaped = waitpid(pid_, &status, 0) == pid_;
   pid_ = -1;
-  return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return reaped;
+}
+
+bool QuietProcess::Kill() {
+  int status = 0;
+  return SignalAndWait(SIGKILL, status) && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+int QuietProcess::Stop(int signal) {
+  int status = 0;
+  return SignalAndWait(signal, status) && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace vitrina::testing

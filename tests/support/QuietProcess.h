@@ -20,8 +20,14 @@ class QuietProcess {
   // Sends SIGKILL and waits for the end: true when the program was still running and the signal
   // ended it.
   bool Kill();
+  // Sends `signal` and waits for the end: the exit status, or -1 when the program did not exit by
+  // itself (a signal ended it, or it was not running).
+  int Stop(int signal);
 
  private:
+  // Sends `signal` and reaps the program: its wait status, or none.
+  bool SignalAndWait(int signal, int& status);
+
   pid_t pid_ = -1;
 };
 
