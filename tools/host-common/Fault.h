@@ -25,6 +25,9 @@ struct Fault {
   // Sent in place of the reply's body, whatever the reply would have been (before Malformed or
   // Truncated apply). Not on the command line.
   std::optional<std::string> replacementBody;
+  // Sent as the reply's Content-Encoding ("gzip"), with a replacement body that is encoded
+  // already; the reply's type is then "application/octet-stream". Not on the command line.
+  std::optional<std::string> contentEncoding;
   std::chrono::milliseconds delay{0};  // before anything is sent
   bool stall = false;  // the status line and headers, then nothing until the host stops
   bool drop = false;   // the connection is closed with no reply at all

@@ -29,6 +29,11 @@ std::string ReplySender::Send(const HostServer& server, const httplib::Request& 
   }
   std::string content_type = type;
   if (fault && fault->replacementBody) body = *fault->replacementBody;
+  if (fault && fault->contentEncoding) {
+    response.set_header("Content-Encoding", *fault->contentEncoding);
+    // A type the server does not compress again.
+    content_type = "application/octet-stream";
+  }
   if (fault && fault->body == Fault::Body::NotPicture) {
     body = "<!DOCTYPE html>\n<html><head><title>Aviso</title></head><body><p>Esto no es una imagen.</p></body></html>\n";
     content_type = "text/html; charset=utf-8";

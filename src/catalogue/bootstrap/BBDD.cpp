@@ -28,6 +28,20 @@ void BBDD::Start() {
   Refresh();
 }
 
+void BBDD::Update() {
+  Component::Update();
+  const SQLManager* store = SQLManager::Instance();
+  if (store == nullptr || store != element().GetComponent<SQLManager>()) return;
+  if (!store->damaged()) {
+    damage_refresh_ = false;
+    return;
+  }
+  if (damage_refresh_ || API::fetching) return;
+  damage_refresh_ = true;
+  engine::Log::Error("BBDD: the catalogue file met damage; it is fetched again");
+  Refresh();
+}
+
 void BBDD::OnDestroy() {
   Component::OnDestroy();
   while (API::OnRefreshCompleted.Unsubscribe(static_cast<const void*>(this))) {

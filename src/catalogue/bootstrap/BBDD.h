@@ -19,7 +19,10 @@ class ScrollerController;
 // step; a later BBDD on another element destroys its own element.
 //
 // Its start step turns multi-touch off, asks for 60 frames per second, runs the version step
-// again and starts the catalogue refresh (Refresh). UI thread only.
+// again and starts the catalogue refresh (Refresh). Its per-frame step watches the store: damage
+// that a read or a write met while no refresh runs (a list read, say) starts a refresh, which
+// sets the file aside and fetches the catalogue into a new one behind the cover, once for each
+// time damage is found. UI thread only.
 class BBDD : public engine::Component {
  public:
   // The database version that this build brings the catalogue file to.
@@ -53,11 +56,14 @@ class BBDD : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   // The end of a refresh this component asked for: one subscription is removed per call.
   void OnRefreshCompleted(bool b);
+
+  bool damage_refresh_ = false;  // a refresh was started for damage that is still there
 };
 
 }  // namespace vitrina

@@ -158,11 +158,20 @@ net::HttpClient& Refresher::Client() const {
 void Refresher::Refresh() {
   engine::UiThread::Check("Refresher::Refresh");
   if (fetching_) return;
+  started_over_ = false;
+  Begin();
+}
+
+void Refresher::Begin() {
   ClearAll();
   fetching_ = true;
   const std::uint64_t refresh = ++refresh_number_;
   writer_->Begin(refresh);
   try {
+    if (!SetAsideIfDamaged()) {
+      Completed(false);
+      return;
+    }
     SQLManager::Store().BeginTransaction();
     const std::string address = ContentAddress(API::rubricsURL);
     const std::optional<std::chrono::seconds> timeout = RequestTimeout();
@@ -226,7 +235,28 @@ void Refresher::Completed(bool success) {
     }
   }
   if (!success) Abandon();
+  SQLManager* store = SQLManager::Instance();
+  if (!started_over_ && store != nullptr && store->damaged()) {
+    // Damage is no failed refresh: the catalogue is fetched again into a new file.
+    started_over_ = true;
+    if (success) Abandon();
+    engine::Log::Error("API: the catalogue file met damage; the refresh starts over on a new file");
+    Begin();
+    return;
+  }
   on_refresh_completed_.Raise(success);
+}
+
+bool Refresher::SetAsideIfDamaged() {
+  SQLManager& store = SQLManager::Store();
+  if (!store.damaged()) return true;
+  try {
+    store.SetAsideDamaged();
+    return true;
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("API: the damaged catalogue file could not be set aside: ") + failure.what());
+    return false;
+  }
 }
 
 void Refresher::Abandon() {

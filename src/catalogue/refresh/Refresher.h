@@ -68,6 +68,11 @@ class Refresher : public std::enable_shared_from_this<Refresher>, private Catalo
 
   // Starts a refresh unless one is running; one that cannot start ends at once, inside this call,
   // with false.
+  //
+  // Damage: a store whose connection met damage (SQLManager::damaged: a read or a write of anyone,
+  // the refresh's own included) has its file set aside and a new one made (SetAsideDamaged) as a
+  // refresh begins, and again as it ends, when the refresh starts over once on the new file before
+  // its end is announced: the one announcement then tells how the new file was filled.
   void Refresh();
 
   // The refresh's writes to the store, and the knob of their frame budget.
@@ -97,6 +102,10 @@ class Refresher : public std::enable_shared_from_this<Refresher>, private Catalo
   void RefreshVideos(const Rubric& r, TRubric t);
   void DoNextRequest();
   void Completed(bool success);
+  // The steps of Refresh, also those of a start over.
+  void Begin();
+  // A damaged store's file set aside; false (logged) when that cannot be done.
+  bool SetAsideIfDamaged();
 
   // The completion of the category list request of refresh number `refresh`.
   void OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& request, const net::HttpResponse* response);
@@ -138,6 +147,7 @@ class Refresher : public std::enable_shared_from_this<Refresher>, private Catalo
 
   engine::Runtime& runtime_;
   bool fetching_ = false;
+  bool started_over_ = false;  // the refresh has started over on a new file once
   bool force_ = false;
   engine::Event<bool> on_refresh_completed_;
   // The content list requests of the running refresh not yet handled with success. Emptied at

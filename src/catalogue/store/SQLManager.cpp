@@ -33,6 +33,12 @@ bool WriteThrough(const std::filesystem::path& file) {
   return synced;
 }
 
+// The catalogue's image: the file a fresh install starts from, and the tables a copy must hold.
+store::DatabaseImage Image() {
+  return store::DatabaseImage(CatalogueImage(), {store::Table<Rubric>::name, store::Table<Video>::name,
+                                                 store::Table<VideoRubricPair>::name});
+}
+
 }  // namespace
 
 engine::SingleInstance<SQLManager> SQLManager::instance_;
@@ -50,8 +56,7 @@ store::Database& SQLManager::database() {
   if (database_) return *database_;
   const os::DataFolder* folder = runtime().Service<os::DataFolder>();
   if (folder == nullptr) throw std::runtime_error("the catalogue store has no data folder to open its file in");
-  const store::DatabaseImage image(CatalogueImage(), {store::Table<Rubric>::name, store::Table<Video>::name,
-                                                      store::Table<VideoRubricPair>::name});
+  const store::DatabaseImage image = Image();
   const std::filesystem::path marker = folder->path() / kInUseMarker;
   std::error_code ec;
   const bool unclean = std::filesystem::exists(std::filesystem::symlink_status(marker, ec));
@@ -61,15 +66,31 @@ store::Database& SQLManager::database() {
   }
   corruption_reports_ = store::DatabaseError::CorruptionReports();
   std::unique_ptr<store::Database> opened = image.Open(folder->path() / kFileName, unclean);
-  // A file of an earlier build may be in write-ahead-log mode: this copies its log back in.
-  opened->Execute("PRAGMA journal_mode = DELETE");
-  opened->Execute("PRAGMA synchronous = OFF");
-  // A small page cache: the refresh's pages go to the file a few at a time during its budgeted
-  // writes, instead of all at once in its commit.
-  opened->Execute("PRAGMA cache_size = -512");
+  Configure(*opened);
   database_ = std::move(opened);
   marker_ = marker;
   return *database_;
+}
+
+void SQLManager::Configure(store::Database& opened) {
+  // A file of an earlier build may be in write-ahead-log mode: this copies its log back in.
+  opened.Execute("PRAGMA journal_mode = DELETE");
+  opened.Execute("PRAGMA synchronous = OFF");
+  // A small page cache: the refresh's pages go to the file a few at a time during its budgeted
+  // writes, instead of all at once in its commit.
+  opened.Execute("PRAGMA cache_size = -512");
+}
+
+void SQLManager::SetAsideDamaged() {
+  if (!database_) return;
+  const std::filesystem::path file = database_->path();
+  database_.reset();
+  const store::DatabaseImage image = Image();
+  std::unique_ptr<store::Database> opened = image.Replace(file, "a read or a write met damage");
+  Configure(*opened);
+  database_ = std::move(opened);
+  // The damage went with the file: a clean end takes the marker away again.
+  corruption_reports_ = store::DatabaseError::CorruptionReports();
 }
 
 void SQLManager::Commit() {

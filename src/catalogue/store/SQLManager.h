@@ -81,11 +81,23 @@ class SQLManager : public engine::Component {
   void Rollback() { database().Rollback(); }
   bool IsInTransaction() const { return database_ != nullptr && database_->IsInTransaction(); }
 
+  // True once a read or a write on the connection met damage (SQLITE_CORRUPT, SQLITE_NOTADB),
+  // whoever caught the error; false again after SetAsideDamaged.
+  bool damaged() const { return database_ != nullptr && database_->damageFound(); }
+  // Closes the connection (an open transaction is rolled back), keeps the damaged file aside as
+  // damage found at opening is kept (store::DatabaseImage) and opens a new copy of the catalogue
+  // image in its place. Throws store::DatabaseError when that cannot be done.
+  void SetAsideDamaged();
+
   // Closes the connection and writes the file through to the disk; the marker goes then, unless
-  // a file was reported damaged meanwhile or the file could not be written through.
+  // a file was reported damaged meanwhile (and not set aside since) or the file could not be
+  // written through.
   void OnDestroy() override;
 
  private:
+  // The connection's settings, on a file just opened.
+  void Configure(store::Database& opened);
+
   std::unique_ptr<store::Database> database_;
   std::filesystem::path marker_;
   long corruption_reports_ = 0;  // store::DatabaseError::CorruptionReports() at opening

@@ -52,7 +52,7 @@ Database::CachedStatement& Database::Acquire(std::string_view sql) {
     return found->second;
   }
   if (cache_.size() >= kMaxCachedStatements) std::erase_if(cache_, [](const auto& entry) { return !entry.second.inUse; });
-  auto statement = std::make_unique<Statement>(connection_, sql);
+  auto statement = std::make_unique<Statement>(connection_, sql, &damage_found_);
   return cache_.emplace(std::string(sql), CachedStatement{std::move(statement), false}).first->second;
 }
 

@@ -144,6 +144,10 @@ class Database {
   void Rollback();
   bool IsInTransaction() const { return in_transaction_; }
 
+  // True once a statement of this connection failed because the file is damaged (SQLITE_CORRUPT,
+  // SQLITE_NOTADB), whatever read or write met it and whoever caught the error.
+  bool damageFound() const { return damage_found_; }
+
   // The number of statement texts in the cache. For tests and diagnostics.
   std::size_t CachedStatementCount() const { return cache_.size(); }
 
@@ -191,6 +195,7 @@ class Database {
 
   std::filesystem::path path_;
   sqlite3* connection_ = nullptr;
+  bool damage_found_ = false;
   // Looked up by the statement text without copying it.
   struct TextHash {
     using is_transparent = void;

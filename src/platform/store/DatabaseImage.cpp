@@ -37,12 +37,16 @@ std::unique_ptr<Database> DatabaseImage::Open(const std::filesystem::path& file,
   auto database = std::make_unique<Database>(file);
   const std::string damage = Damage(*database, check);
   if (damage.empty()) return database;
-
   database.reset();
+  return Replace(file, damage);
+}
+
+std::unique_ptr<Database> DatabaseImage::Replace(const std::filesystem::path& file, const std::string& damage) const {
+  std::error_code ec;
   std::string error;
   const std::filesystem::path aside = DurableFile::KeepAside(file, error);
   if (aside.empty()) throw DatabaseError(SQLITE_CANTOPEN, error);
-  for (const char* suffix : {"-wal", "-shm"}) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     const std::filesystem::path from(file.string() + suffix);
     if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) continue;
     std::filesystem::rename(from, std::filesystem::path(aside.string() + suffix), ec);

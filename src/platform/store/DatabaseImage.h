@@ -28,6 +28,10 @@ class DatabaseImage {
   // same folder, synced and renamed into place.
   // Throws DatabaseError when the file cannot be opened, kept aside or written.
   std::unique_ptr<Database> Open(const std::filesystem::path& file, bool check = true) const;
+  // Sets the file `file`, no longer open anywhere, aside as Open does with a damaged one (the error
+  // line names `damage`), and opens a new copy of the image in its place. Throws DatabaseError
+  // when it cannot be kept aside or written.
+  std::unique_ptr<Database> Replace(const std::filesystem::path& file, const std::string& damage) const;
 
  private:
   void Install(const std::filesystem::path& file) const;

@@ -8,7 +8,8 @@
 
 namespace vitrina::store {
 
-Statement::Statement(sqlite3* connection, std::string_view sql) : connection_(connection), sql_(sql) {
+Statement::Statement(sqlite3* connection, std::string_view sql, bool* damageFound)
+    : connection_(connection), damage_found_(damageFound), sql_(sql) {
   const int code = sqlite3_prepare_v2(connection_, sql_.data(), static_cast<int>(sql_.size()), &statement_, nullptr);
   if (code != SQLITE_OK) Fail(code);
   if (statement_ == nullptr) throw DatabaseError(SQLITE_MISUSE, "the statement text holds no statement: " + sql_);
@@ -19,6 +20,7 @@ Statement::~Statement() { sqlite3_finalize(statement_); }
 void Statement::Fail(int code) const {
   const int extended = connection_ != nullptr ? sqlite3_extended_errcode(connection_) : code;
   const char* message = connection_ != nullptr ? sqlite3_errmsg(connection_) : sqlite3_errstr(code);
+  if (damage_found_ != nullptr && ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)) *damage_found_ = true;
   throw DatabaseError((extended & 0xff) == (code & 0xff) ? extended : code, message);
 }
 

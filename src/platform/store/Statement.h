@@ -15,8 +15,10 @@ namespace vitrina::store {
 // Parameter indexes count from 1, column indexes from 0, as in SQLite. UI thread only.
 class Statement {
  public:
-  // Prepares `sql` on `connection`, which must outlive the statement.
-  Statement(sqlite3* connection, std::string_view sql);
+  // Prepares `sql` on `connection`, which must outlive the statement. When `damageFound` is
+  // given (it must outlive the statement too), every failure that says the file is damaged
+  // (SQLITE_CORRUPT, SQLITE_NOTADB), this one included, sets it.
+  Statement(sqlite3* connection, std::string_view sql, bool* damageFound = nullptr);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -63,6 +65,7 @@ class Statement {
   void Check(int code) const;
 
   sqlite3* connection_;
+  bool* damage_found_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
   std::string sql_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RefreshFixture.h"
+#include "support/Gzip.h"
 #include "host-common/Fault.h"
 #include "host-common/HostServer.h"
 #include "support/ClosedPort.h"
@@ -269,6 +270,36 @@ TEST_F(CatalogueRefreshTest, AFailedCategoryListLeavesTheCatalogueAsItWas) {
     EXPECT_TRUE(cover->activeSelf());
     EXPECT_EQ(reloads, 0);
     EXPECT_FALSE(Store().IsInTransaction());
+    EXPECT_EQ(Dump(), before);
+  }
+}
+
+// A gzip bomb (a reply that decodes to more than its list's limit, the content list's 512 MiB
+// included) fails the refresh by the body limit, in the same words for either list.
+TEST_F(CatalogueRefreshTest, AGzipBombOnEitherListFailsTheRefreshByItsBodyLimit) {
+  Launch();
+  const std::vector<std::string> before = Dump();
+  host.EditCatalogue([](contenthost::Catalogue& c) { c.BumpCategoryDate("59281"); });
+  Fault bomb;
+  bomb.replacementBody = testing::GzipCompressed(R"({"code":200,"error":0,"data":{"data":[)", std::size_t{520} << 20);
+  bomb.contentEncoding = "gzip";
+  struct Case {
+    const char* path;
+    const char* key;
+    const char* words;
+  };
+  for (const auto& [path, key, words] : {Case{kContentPath, "59281", "the reply body is larger than 536870912 bytes"},
+                                          Case{kRubricPath, "", "the reply body is larger than 67108864 bytes"}}) {
+    SCOPED_TRACE(path);
+    host.ClearFaults();
+    host.SetFault(path, key, bomb);
+    NewRuntime();
+    log.Clear();
+    LoadScreen();
+    WaitForRefresh(std::chrono::seconds(120));
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_TRUE(log.Contains(words, engine::LogLevel::Error)) << ::testing::PrintToString(log.Texts());
+    EXPECT_FALSE(log.Contains("Out of memory"));
     EXPECT_EQ(Dump(), before);
   }
 }

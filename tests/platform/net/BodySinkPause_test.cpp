@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 
 #include "NetTestFixture.h"
 #include "platform/net/BodySink.h"
+#include "support/Gzip.h"
 
 namespace vitrina::net {
 namespace {
@@ -159,38 +159,12 @@ TEST_F(NetTest, ASinkThatHoldsBackPausesTheTransferAndTheWholeBodyArrivesInOrder
   }
 }
 
-// `bytes` zero bytes, gzip-compressed: about a thousandth of their size.
-std::string GzipOfZeros(std::size_t bytes) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("zlib cannot compress");
-  }
-  const std::string zeros(std::size_t{1} << 20, '\0');
-  std::string compressed;
-  std::string out(std::size_t{1} << 16, '\0');
-  for (std::size_t done = 0; done < bytes;) {
-    const std::size_t take = std::min(zeros.size(), bytes - done);
-    done += take;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    stream.avail_in = static_cast<uInt>(take);
-    const int flush = done == bytes ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      stream.next_out = reinterpret_cast<Bytef*>(out.data());
-      stream.avail_out = static_cast<uInt>(out.size());
-      deflate(&stream, flush);
-      compressed.append(out.data(), out.size() - stream.avail_out);
-    } while (stream.avail_out == 0);
-  }
-  deflateEnd(&stream);
-  return compressed;
-}
-
 // A body far past its request's limit fails by that limit, in the same words, whether it comes
 // compressed (a gzip bomb of 1 GiB in about 1 MiB) or not, and whether a sink that holds back
 // takes it or the client keeps it: a pause never leaves a compressed body's rest to libcurl,
 // whose own buffer for it would run out first ("Out of memory").
 TEST_F(NetTest, ABodyPastItsLimitFailsByTheLimitCompressedOrNotStreamedOrKept) {
-  const std::string bomb = GzipOfZeros(std::size_t{1} << 30);
+  const std::string bomb = testing::GzipCompressed("", std::size_t{1} << 30, '\0');
   Serve([&bomb](httplib::Server& s) {
     s.Get("/bomb", [&bomb](const httplib::Request&, httplib::Response& response) {
       response.set_header("Content-Encoding", "gzip");
@@ -243,7 +217,7 @@ TEST_F(NetTest, ABodyPastItsLimitFailsByTheLimitCompressedOrNotStreamedOrKept) {
 // A compressed body that is cut short, or is not of its encoding, is a failed request; an
 // encoding the client did not ask for is refused before any of the body reaches the sink.
 TEST_F(NetTest, ACompressedBodyThatCannotBeDecodedFailsTheRequest) {
-  const std::string whole = GzipOfZeros(100'000);
+  const std::string whole = testing::GzipCompressed("", 100'000, '\0');
   Serve([&whole](httplib::Server& s) {
     s.Get("/(cut|garbled|brotli)", [&whole](const httplib::Request& request, httplib::Response& response) {
       const std::string which = request.matches[1];
