@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "checks/CategoryReplyCheck.h"
+#include "checks/ContentReplyCheck.h"
 #include "checks/PictureHeaderCheck.h"
 #include "checks/PreferencesFileCheck.h"
 #include "checks/SettingsFileCheck.h"
@@ -11,6 +13,8 @@ namespace vitrina::fuzz {
 
 const std::vector<FuzzTarget>& FuzzTarget::All() {
   static const std::vector<FuzzTarget> targets = {
+      {"content_reply", &ContentReplyCheck::Run},
+      {"category_reply", &CategoryReplyCheck::Run},
       {"picture_header", &PictureHeaderCheck::Run},
       {"settings_file", &SettingsFileCheck::Run},
       {"preferences_file", &PreferencesFileCheck::Run},

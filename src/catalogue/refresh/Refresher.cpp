@@ -55,10 +55,6 @@ std::string ReplyFault(int code, int error, bool hasList) {
   return {};
 }
 
-store::DateTime ParseDateOrMin(const std::string& text) {
-  return store::ParseDateTime(text).value_or(store::MinDateTime());
-}
-
 // Why `request` brought no complete reply: its state and error.
 std::string NoReply(const net::HttpRequest& request) {
   std::string reason = "no complete reply (" + std::string(net::ToString(request.state()));
@@ -285,7 +281,7 @@ void Refresher::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& re
       return;
     }
     rubs_.clear();
-    for (Rubric& rubric : GetRubrics(reply)) {
+    for (Rubric& rubric : MapRubrics(reply)) {
       const std::string id = std::to_string(rubric.Id);
       if (std::find(rubricWhiteList.begin(), rubricWhiteList.end(), id) != rubricWhiteList.end()) {
         rubs_.push_back(std::move(rubric));
@@ -295,19 +291,6 @@ void Refresher::OnRubricListReceived(std::uint64_t refresh, net::HttpRequest& re
   } catch (const std::exception& failure) {
     Fail("the category list", request, failure.what());
   }
-}
-
-std::vector<Rubric> Refresher::GetRubrics(const RubricApiResponse& json) {
-  std::vector<Rubric> rubrics;
-  if (!json.data.data) return rubrics;
-  rubrics.reserve(json.data.data->size());
-  for (const RubricJson& entry : *json.data.data) {
-    const store::DateTime date = ParseDateOrMin(entry.rub_upd_date);
-    const std::int32_t id = ParseDecimalId(entry.rub_id, "rub_id");
-    const std::int32_t order = ParseDecimalId(entry.rub_cmp_order, "rub_cmp_order");
-    rubrics.emplace_back(id, entry.rub_label, order, date);
-  }
-  return rubrics;
 }
 
 std::vector<Rubric> Refresher::GetDeletedRubrics(const std::vector<Rubric>& rubrics) {

@@ -95,7 +95,6 @@ class Refresher : public std::enable_shared_from_this<Refresher>, private Catalo
   static const std::vector<std::string> rubricWhiteList;
 
   void ClearAll();
-  std::vector<Rubric> GetRubrics(const RubricApiResponse& json);
   std::vector<Rubric> GetDeletedRubrics(const std::vector<Rubric>& rubrics);
   std::vector<Rubric> GetUpdatedRubrics(const std::vector<Rubric>& rubrics);
   void UpdateNormalRubrics();

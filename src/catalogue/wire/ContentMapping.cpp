@@ -87,4 +87,17 @@ std::optional<Video> MapContentItem(const VideoJson& item, std::int32_t rubricId
   return MapContentItem(fields, rubricId, position, dates);
 }
 
+std::vector<Rubric> MapRubrics(const RubricApiResponse& reply) {
+  std::vector<Rubric> rubrics;
+  if (!reply.data.data) return rubrics;
+  rubrics.reserve(reply.data.data->size());
+  for (const RubricJson& entry : *reply.data.data) {
+    const store::DateTime date = ParseDateOrMin(entry.rub_upd_date);
+    const std::int32_t id = ParseDecimalId(entry.rub_id, "rub_id");
+    const std::int32_t order = ParseDecimalId(entry.rub_cmp_order, "rub_cmp_order");
+    rubrics.emplace_back(id, entry.rub_label, order, date);
+  }
+  return rubrics;
+}
+
 }  // namespace vitrina

@@ -5,16 +5,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "catalogue/store/Rubric.h"
 #include "catalogue/store/Video.h"
+#include "catalogue/wire/RubricApiResponse.h"
 #include "catalogue/wire/VideoJson.h"
 #include "platform/store/DateTime.h"
 
 namespace vitrina {
 
-// Turning content list items into records. The functions depend on their arguments alone and run
-// on any thread (the refresh runs them on a worker while the reply arrives); a CoverChoice or a
-// ContentDates is used by one thread at a time.
+// Turning content list items, and the entries of the category list, into records. The functions
+// depend on their arguments alone and run on any thread (the refresh runs them on a worker while
+// the reply arrives); a CoverChoice or a ContentDates is used by one thread at a time.
 
 // `text` as a 32-bit decimal integer. Throws std::invalid_argument naming `what`.
 std::int32_t ParseDecimalId(std::string_view text, std::string_view what);
@@ -76,5 +79,10 @@ std::optional<Video> MapContentItem(const ContentItemFields& item, std::int32_t 
 
 // The same mapping of an item read whole into its record.
 std::optional<Video> MapContentItem(const VideoJson& item, std::int32_t rubricId, std::int32_t position);
+
+// The categories of a category list reply, in reply order; none when it has no list. A category's
+// date is its rub_upd_date, the minimum date when that does not parse. Throws
+// std::invalid_argument for an id or an order that is not a 32-bit integer.
+std::vector<Rubric> MapRubrics(const RubricApiResponse& reply);
 
 }  // namespace vitrina

@@ -11,62 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/wire/ContentMapping.h"
-#include "catalogue/wire/VideoApiResponse.h"
-#include "platform/net/JsonMapping.h"
-#include "platform/store/DateTime.h"
+#include "checks/ContentReplyReference.h"
 
 namespace vitrina {
 namespace {
 
-std::string What(const std::exception_ptr& failure) {
-  if (!failure) return "";
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-}
-
-// What the reply becomes through the whole-text mapping: the reference the reader must match.
-ContentReply ThroughDocument(const std::string& text, std::int32_t rubric) {
-  ContentReply reply;
-  VideoApiResponse parsed;
-  try {
-    parsed = net::FromJson<VideoApiResponse>(text);
-  } catch (...) {
-    reply.parseFailure = std::current_exception();
-    return reply;
-  }
-  reply.code = parsed.code;
-  reply.error = parsed.error;
-  reply.hasList = parsed.data.data.has_value();
-  if (!reply.hasList) return reply;
-  try {
-    for (std::size_t i = 0; i < parsed.data.data->size(); ++i) {
-      if (auto video = MapContentItem((*parsed.data.data)[i], rubric, static_cast<std::int32_t>(i))) {
-        reply.songs.push_back(std::move(*video));
-      }
-    }
-  } catch (...) {
-    reply.failure = std::current_exception();
-    reply.songs.clear();
-  }
-  return reply;
-}
+// The whole-text mapping, the reference the reader must match, is the content fuzz target's.
+using fuzz::ContentReplyReference;
 
 // The reply in one line; the offset of a syntax error is left out, since a parser fed in pieces
 // may stop a few bytes later than one given the whole text.
 std::string Describe(const ContentReply& reply) {
-  const std::string parse = std::regex_replace(What(reply.parseFailure), std::regex("at offset [0-9]+"), "at offset N");
-  std::string text = "code=" + std::to_string(reply.code) + " error=" + std::to_string(reply.error) +
-                     " list=" + std::to_string(reply.hasList) + " failure=[" + What(reply.failure) + "] parse=[" + parse +
-                     "] songs:";
-  for (const Video& v : reply.songs) {
-    text += " " + std::to_string(v.Id) + "/" + v.Title + "/" + store::FormatDateTime(v.UpdateDate) + "/" + v.VideoUrl +
-            "/" + v.ImageUrl + "/" + std::to_string(v.Pairs->at(0).RubricId) + ":" + std::to_string(v.Pairs->at(0).Order);
-  }
-  return text;
+  return std::regex_replace(ContentReplyReference::Describe(reply), std::regex("at offset [0-9]+"), "at offset N");
 }
 
 TEST(ContentReplyReaderTest, ReadsPieceByPieceExactlyAsTheWholeTextMapping) {
@@ -140,7 +96,7 @@ TEST(ContentReplyReaderTest, ReadsPieceByPieceExactlyAsTheWholeTextMapping) {
            R"(,"ctt_cover_url":["/c/)" + std::string(50, 'a') + R"(","/x/grey/)" + std::string(50, 'b') + R"(/grey/800x452/z"]})"),
   };
   for (const std::string& text : texts) {
-    const std::string expected = Describe(ThroughDocument(text, 59251));
+    const std::string expected = Describe(ContentReplyReference::Read(text, 59251));
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, text.size() + 1}) {
       ContentReplyReader reader(59251);
       for (std::size_t at = 0; at < text.size(); at += piece) reader.Write(std::string_view(text).substr(at, piece));
@@ -161,7 +117,7 @@ TEST(ContentReplyReaderTest, AnEscapeSplitAtEveryByteReadsAsInTheWholeText) {
   for (const std::string& escape : escapes) {
     for (const std::string& text :
          {R"({"code":200,"data":{"data":[{"ctt_label":"a)" + escape + R"(b","ctt_id":"1"}]}})", R"({"k":")" + escape}) {
-      const std::string expected = Describe(ThroughDocument(text, 3));
+      const std::string expected = Describe(ContentReplyReference::Read(text, 3));
       for (std::size_t at = 0; at <= text.size(); ++at) {
         ContentReplyReader reader(3);
         reader.Write(std::string_view(text).substr(0, at));
@@ -268,7 +224,7 @@ class RandomReply {
 TEST(ContentReplyReaderTest, AgreesWithTheWholeTextMappingOnRandomReplies) {
   std::mt19937 pieces(9);
   const auto compare = [&](const std::string& text, std::size_t largest) {
-    const ContentReply expected = ThroughDocument(text, 7);
+    const ContentReply expected = ContentReplyReference::Read(text, 7);
     ContentReplyReader reader(7);
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, largest)(pieces);
