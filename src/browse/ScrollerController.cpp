@@ -27,10 +27,12 @@ constexpr int kNudgedRubric = 1337;
 
 void ScrollerController::Load(int rubricId) {
   _data.clear();
+  read_failed_ = false;
   try {
     for (Video& video : Video::GetAllFromRubricOrdered(rubricId)) _data.push_back(std::make_shared<const Video>(std::move(video)));
   } catch (const std::exception& failure) {
     engine::Log::Error("ScrollerController: the videos of rubric " + std::to_string(rubricId) + " cannot be read: " + failure.what());
+    read_failed_ = true;
   }
 }
 
@@ -51,7 +53,9 @@ void ScrollerController::ShowViews() {
   if (photoScroller != nullptr) photoScroller->element().SetActive(!lista && any);
   // A rubric is shown only once the bar has one; before that the notice tells the refresh's end.
   const bool rubricShown = rubricsS == nullptr || !rubricsS->rubricButtons.empty();
-  if (notice != nullptr && rubricShown) notice->ShowEmptyRubric(!any && !live);
+  // Videos that could not be read are not "no videos": a damaged store is fetched again behind the
+  // refresh's banner.
+  if (notice != nullptr && rubricShown) notice->ShowEmptyRubric(!any && !live && !read_failed_);
   ShowIcon();
 }
 

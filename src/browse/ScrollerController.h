@@ -95,6 +95,7 @@ class ScrollerController : public engine::Component, public ui::ListDataSource, 
   void ShowIcon();
   void JumpListTo(int dataIndex);
   void Load(int rubricId);
+  bool read_failed_ = false;  // the last Load could not read the store
 };
 
 }  // namespace vitrina
