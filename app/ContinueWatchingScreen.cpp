@@ -27,6 +27,14 @@ const ui::CellTemplate& CellTemplate() {
   return cell;
 }
 
+// `e`, a strip across the page, with the page's margin on either side.
+engine::Element& Indented(engine::Element& e) {
+  engine::EdgeInsets insets = e.insets();
+  insets.left = insets.right = 20;
+  e.SetInsets(insets);
+  return e;
+}
+
 }  // namespace
 
 void BuildContinueWatching(ScreenParts& parts) {
@@ -43,12 +51,13 @@ void BuildContinueWatching(ScreenParts& parts) {
   theme::Paint(pageElement, theme::kBackground);
 
   const float top = theme::kActionBarHeight + 8;
-  theme::Label(theme::Place(pageElement, "ContinueWatchingTitle", 20, top, 320, kTitleHeight), "Seguir viendo", 24);
+  // Kept at the top whichever way the screen turns.
+  theme::Label(Indented(theme::TopStrip(pageElement, "ContinueWatchingTitle", top, kTitleHeight)), "Seguir viendo", 24);
   engine::Element& listElement = theme::Fill(pageElement, "ContinueWatchingList", {0, 0, 0, top + kTitleHeight + 8});
   listElement.AddComponent<ui::RectMask>();
   watching.scroller = &listElement.AddComponent<ui::RecyclingListView>();
   watching.cellTemplate = &CellTemplate();
-  engine::Element& empty = theme::Place(pageElement, "ContinueWatchingEmpty", 20, top + kTitleHeight + 24, 320, 48);
+  engine::Element& empty = Indented(theme::TopStrip(pageElement, "ContinueWatchingEmpty", top + kTitleHeight + 24, 48));
   theme::Label(empty, "No hay vídeos empezados", 16, theme::kTextDim);
   watching.emptyNote = &empty;
 

@@ -12,6 +12,13 @@
 //   BM_SeekToNextFrame           a paused MP4 seeks 2 s ahead; time to the next frame rendered,
 //                                beside the same on the bare libmpv, taking turns (medians), each
 //                                side first rendering what was still due from its last seek;
+//   BM_ResumeFirstFrame/hls:0|1  a catalogue video opened again where it was left (12.5 s of 20):
+//                                SetVideo to its first frame at that position, rendered after the
+//                                seek at ready (resumed_first_frame_ms, the manual time), beside the
+//                                same video opened from its start (start_first_frame_ms), taking
+//                                turns, medians, with their ratio (resume_ratio) and the share of
+//                                resumed first frames that are the frame shown there half a second
+//                                later (resumed_frame_settled);
 //   BM_FrameCost/paused:0|1      UI-thread CPU time per frame at 60 frames a second with a
 //                                640 x 360 player area, and renders per second against the
 //                                video's 25 frames per second;
@@ -36,6 +43,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -56,9 +64,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/media/SdlGlContext.h"
+#include "platform/media/VideoFramebuffer.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/render/GlContext.h"
 #include "player/VideoPlayerController.h"
+#include "positions/WatchPositions.h"
 
 namespace {
 
@@ -275,6 +285,28 @@ double Median(std::vector<double> values) {
   return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// One turn of a side timed beside its baseline: `mine` is the iteration's time. False, with the
+// run skipped as `error`, when either side found nothing (a negative time).
+bool RecordTurn(benchmark::State& state, double mine, double theirs, std::vector<double>& mines,
+                std::vector<double>& baselines, const char* error) {
+  if (mine < 0 || theirs < 0) {
+    state.SkipWithError(error);
+    return false;
+  }
+  state.SetIterationTime(mine / 1000);
+  mines.push_back(mine);
+  baselines.push_back(theirs);
+  return true;
+}
+
+// The medians of a side and its baseline, and their ratio, under `names`.
+void SetMedians(benchmark::State& state, const std::array<const char*, 3>& names, const std::vector<double>& mines,
+                const std::vector<double>& baselines) {
+  state.counters[names[0]] = Median(mines);
+  state.counters[names[1]] = Median(baselines);
+  state.counters[names[2]] = Median(mines) / Median(baselines);
+}
+
 // Times of one load, from the request: to ready (file-loaded for the bare side) and to the first
 // frame rendered once the video output is set up for the address.
 struct LoadTimes {
@@ -393,19 +425,86 @@ void BM_SeekToNextFrame(benchmark::State& state) {
     const double second = ours_first ? bare(target) : ours(target);
     const double mine = ours_first ? first : second;
     const double theirs = ours_first ? second : first;
-    if (mine < 0 || theirs < 0) {
-      state.SkipWithError("no frame");
-      return;
-    }
-    state.SetIterationTime(mine / 1000);
-    times.push_back(mine);
-    bare_times.push_back(theirs);
+    if (!RecordTurn(state, mine, theirs, times, bare_times, "no frame")) return;
   }
-  state.counters["seek_ms"] = Median(times);
-  state.counters["bare_seek_ms"] = Median(bare_times);
-  state.counters["seek_ratio"] = Median(times) / Median(bare_times);
+  SetMedians(state, {"seek_ms", "bare_seek_ms", "seek_ratio"}, times, bare_times);
 }
 BENCHMARK(BM_SeekToNextFrame)->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame texture's pixels, read back.
+std::vector<unsigned char> FramePixels(const media::VideoPlayer& player) {
+  const media::VideoFramebuffer* fb = player.framebuffer();
+  if (fb == nullptr) return {};
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(fb->width()) * static_cast<std::size_t>(fb->height()) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, fb->framebuffer());
+  glReadPixels(0, 0, fb->width(), fb->height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return pixels;
+}
+
+// The time from SetVideo of catalogue video `id` to its first frame: the first one rendered once
+// the video output is set up, and, when the video resumes, after the seek at ready has ended;
+// `frame` gets that frame's pixels. -1 when it never came.
+double FirstFrameOfVideo(PlayerScreen& screen, const std::string& url, std::int32_t id, bool resumes,
+                         std::vector<unsigned char>& frame) {
+  screen.controller().SetVideo(World::Get().Url("missing.mp4"));  // a different address first
+  screen.RunUntil([&] { return screen.controller().state() == VideoState::Error; });
+  const auto start = Clock::now();
+  screen.controller().SetVideo(url, id);
+  long long renders = screen.player().renderCount();
+  bool seeked = !resumes;
+  const bool shown = screen.RunUntil([&] {
+    const media::VideoPlayer& player = screen.player();
+    const bool rendered = player.renderCount() > renders;  // in the step just run
+    renders = player.renderCount();
+    if (!seeked && screen.controller().state() != VideoState::Loading && !player.seeking()) {
+      seeked = true;
+      // The seek's end and a render in the same step: that render shows the target.
+      return rendered && player.framesOfCurrentAddress() > 0;
+    }
+    return seeked && rendered && player.framesOfCurrentAddress() > 0;
+  });
+  if (!shown) return -1;
+  const double ms = Ms(Clock::now() - start);
+  frame = FramePixels(screen.player());
+  return ms;
+}
+
+// A catalogue video opened again where it was left (12.5 s of its 20, between keyframes) beside
+// the same video opened from its start, taking turns (medians); resumed_frame_settled is the
+// share of resumed first frames equal to the frame shown half a second later, paused there.
+void BM_ResumeFirstFrame(benchmark::State& state) {
+  PlayerScreen screen;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("resume-bench-" + std::to_string(::getpid()) + ".json");
+  auto positions = std::make_shared<WatchPositions>(file, nullptr);
+  screen.runtime().SetService(positions);
+  constexpr std::int32_t kFromStart = 1;
+  constexpr std::int32_t kResumed = 2;
+  positions->Save(kResumed, 12500, 20000);
+  const std::string url = World::Get().Url(MediaName(static_cast<int>(state.range(0))));
+  std::vector<unsigned char> frame;
+  FirstFrameOfVideo(screen, url, kFromStart, false, frame);  // the decoders' first start
+  std::vector<double> start_times, resumed_times;
+  int settled = 0;
+  for (auto _ : state) {
+    const bool resumed_first = resumed_times.size() % 2 == 0;
+    double resumed = -1;
+    double from_start = -1;
+    for (const bool resume : {resumed_first, !resumed_first}) {
+      (resume ? resumed : from_start) = FirstFrameOfVideo(screen, url, resume ? kResumed : kFromStart, resume, frame);
+      if (!resume) continue;
+      screen.RunUntil([] { return false; }, 500);
+      settled += FramePixels(screen.player()) == frame ? 1 : 0;
+    }
+    if (!RecordTurn(state, resumed, from_start, resumed_times, start_times, "a load did not reach its first frame")) break;
+  }
+  SetMedians(state, {"resumed_first_frame_ms", "start_first_frame_ms", "resume_ratio"}, resumed_times, start_times);
+  state.counters["resumed_frame_settled"] = resumed_times.empty() ? 0 : static_cast<double>(settled) / resumed_times.size();
+  screen.runtime().SetService(std::shared_ptr<WatchPositions>());
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_ResumeFirstFrame)->Arg(0)->Arg(1)->ArgName("hls")->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameCost(benchmark::State& state) {
   const bool playing = state.range(0) == 0;

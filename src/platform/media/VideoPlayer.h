@@ -86,6 +86,8 @@ class VideoPlayer : public engine::Component {
   bool seekable() const { return seekable_; }
   // Nothing is loaded: before the first Load, and from Stop (or disabling) to the next Load.
   bool stopped() const { return stopped_; }
+  // A Seek is under way: from Seek until mpv restarts playback at its target.
+  bool seeking() const { return seeking_; }
   // Display size of the video (0 × 0 before one is known).
   int videoWidth() const { return video_width_; }
   int videoHeight() const { return video_height_; }
