@@ -29,19 +29,23 @@ TEST(BrowserTest, TheSystemOpenerStartsTheProgramWithTheAddressAsOneArgumentWith
   testing::TempDir dir;
   const std::filesystem::path program = dir / "opener";
   const std::filesystem::path out = dir / "args";
-  testing::WriteFile(program, "#!/bin/sh\nsleep 1\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + ".part'\nmv '" +
-                                  out.string() + ".part' '" + out.string() + "'\n");
+  const std::filesystem::path go = dir / "go";
+  // The program holds until the test lets it go (a minute at most), then writes its arguments.
+  testing::WriteFile(program, "#!/bin/sh\ni=0\nwhile [ ! -e '" + go.string() + "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                              "printf '%s|' \"$#\" \"$@\" > '" + out.string() + ".part'\nmv '" + out.string() + ".part' '" +
+                              out.string() + "'\n");
   ::chmod(program.c_str(), 0700);
   const std::string pwned = (dir / "pwned").string();
   const std::string address = "https://web.example/a b?x=1&y=$(touch " + pwned + ");touch " + pwned + "2 'q'";
 
   const Browser::Opener previous = Browser::SetOpener(Browser::SystemOpener(program.string()));
-  const auto started = std::chrono::steady_clock::now();
   Browser::OpenURL(address);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+  // Back while the program still holds: the call did not wait for it.
+  EXPECT_FALSE(std::filesystem::exists(out));
   Browser::SetOpener(previous);
+  testing::WriteFile(go, "");
 
-  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 1200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(std::filesystem::exists(out));
   EXPECT_EQ(testing::ReadFile(out), "1|" + address + "|");
   EXPECT_FALSE(std::filesystem::exists(pwned));
